@@ -1,0 +1,49 @@
+// Agent libraries: loading Team1/Team2 libraries, calling their entry points
+// with every failure contained, and steering one robot by hand.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "agents/snapshot.h"
+
+namespace vfoot {
+
+// Entry point of an agent library: block, robot number, turn and accel
+// commands (both preset to 0.0, per-step units).
+using AgentEntry = void (*)(void* block, int32_t number, double* turn, double* accel);
+
+struct AgentTable {
+  void* Team1Library = nullptr;
+  void* Team2Library = nullptr;
+  AgentEntry Team1Entry = nullptr;
+  AgentEntry Team2Entry = nullptr;
+  // Why a team has no agent (empty when it has one); for the headless runner.
+  std::string Team1Problem;
+  std::string Team2Problem;
+};
+
+// Hand-control state: owned by the window (or the runner), read by CallAgent.
+struct HandControl {
+  int32_t HandNumber = 0;  // no robot's number steers none
+  double MouseX = 0;       // pointer in view pixels, y downwards
+  double MouseY = 0;
+};
+
+// Loads "Team1.dll" and "Team2.dll" (else "Team1.so"/"Team2.so"; names
+// matched case-insensitively when the exact name is absent) from `dir` by
+// explicit path, and looks up Team1_Agent / Team2_Agent. Never unloaded.
+AgentTable LoadAgents(const std::filesystem::path& dir);
+
+// Calls the team's agent for robot `number`, then hand steering when
+// `number` is the hand-steered robot. Any failure of the call (exception,
+// processor fault, non-finite command) leaves both commands 0.0.
+void CallAgent(const AgentTable& agents, const HandControl& hand, WorldSnapshot& block,
+               int16_t team, int32_t number, double& turn, double& accel);
+
+// Turns robot `number` toward (tx, ty) in field coordinates and drives it there.
+void HandSteer(const WorldSnapshot& block, double tx, double ty, int32_t number,
+               double& turn, double& accel);
+
+}  // namespace vfoot

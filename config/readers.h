@@ -1,0 +1,28 @@
+// Readers of the match parameter file and the team line-up files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "config/config.h"
+#include "core/world.h"
+
+namespace vfoot {
+
+// Lines 1 and 2 of the match parameter file held in `config`. On failure
+// returns false with config.Failure filled.
+bool ReadTeamSizes(Config& config, int32_t& team1, int32_t& team2);
+
+// Lines 3..22 into `game` and row 0 of `face`, with the derived FieldRight
+// and FieldBottom. On failure returns false with config.Failure filled.
+bool ReadMatchParameters(Config& config, PGameData& game, Face& face);
+
+// Reads line-up file `name` from `dir` for team `team` (1, anything else is
+// team 2) into `face`, then frees the lines. On failure returns false with
+// config.Failure filled; throws ConfigError (CannotOpen) when the file
+// cannot be opened.
+bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team,
+                  const std::filesystem::path& dir, const std::string& name);
+
+}  // namespace vfoot

@@ -1,0 +1,23 @@
+// Geometric helpers shared by the physics, the snapshot and hand steering.
+#pragma once
+
+namespace vfoot {
+
+// The physics uses these rounded values of pi, not the full double value.
+inline constexpr double Pi = 3.14159265358;
+inline constexpr double HalfPi = 1.57079632679;
+inline constexpr double TwoPi = 6.28318530716;
+
+// Direction of (vx, vy); the stored heading vx under the rest marker.
+// Result in [-pi/2, 3pi/2) when not at rest; not folded.
+double Heading(double vx, double vy);
+// Length of (vx, vy); 0 under the rest marker.
+double Speed(double vx, double vy);
+// Folds an angle into (0, 2pi]; 0 folds to 2pi.
+double NormalizeAngle(double angle);
+double ProjectX(double angle, double length);
+double ProjectY(double angle, double length);
+// a if a >= b, otherwise b.
+double MaxOf(double a, double b);
+
+}  // namespace vfoot

@@ -1,0 +1,51 @@
+// The running match: loading it from its files and advancing it tick by tick.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "agents/agents.h"
+#include "agents/snapshot.h"
+#include "core/physics.h"
+#include "core/world.h"
+
+namespace vfoot {
+
+// The simulation step the window and the runner use, in seconds.
+inline constexpr double TickSeconds = 0.05;
+
+// The records (Face, Game, State, Random) and what running them needs.
+struct Match : World {
+  explicit Match(int32_t count);
+
+  StepWorkspace Workspace;
+  WorldSnapshot Snapshot;      // the published block
+  const AgentTable* Agents = nullptr;  // none: every command is 0.0
+  HandControl Hand;            // written by the window or the runner
+
+ private:
+  friend int32_t MatchTick(Match&, double);
+  WorldSnapshot agentView_;  // the block as built at the start of the agent phase
+};
+
+struct LoadOptions {
+  std::optional<int32_t> Seed;  // replaces the Seed of the parameter file
+};
+
+// Builds the match from "arg.cfg", "TEAM1.cfg" and "TEAM2.cfg" in `dir`, in
+// its first kickoff formation, published in Snapshot. Throws ConfigError.
+std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOptions& options = {});
+
+// One tick: agents, motion, stalled-ball rule, clock and halves. Returns 0,
+// 1 (right goal) or 2 (left goal).
+int32_t MatchTick(Match& match, double dt);
+
+// Kickoff formation and a cleared stall counter (the window's reset too).
+void KickoffReset(Match& match);
+
+// 0, 1 (slow ball along a wall) or 2 (ball in a corner).
+int32_t BallStallLevel(const PGameData& game);
+
+}  // namespace vfoot
