@@ -1,1 +1,81 @@
-// (to be written)
+#include <chrono>
+#include <memory>
+
+#include "config/config.h"
+#include "config/config_error.h"
+#include "config/readers.h"
+#include "core/match.h"
+
+namespace vfoot {
+
+namespace {
+
+// Taken during static initialisation, i.e. as the process starts.
+const std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
+
+uint32_t MillisecondsSinceStart() {
+  const auto elapsed = std::chrono::steady_clock::now() - ProcessStart;
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+// Releases the store's lines on every way out while a file is loaded.
+class LoadedLines {
+ public:
+  LoadedLines(Config& config, const std::filesystem::path& dir, const std::string& name)
+      : config_(config) {
+    ReadLines(config_, dir, name);
+    loaded_ = true;
+  }
+  ~LoadedLines() { Free(); }
+  void Free() {
+    if (loaded_) FreeLines(config_);
+    loaded_ = false;
+  }
+
+ private:
+  Config& config_;
+  bool loaded_ = false;
+};
+
+[[noreturn]] void Refuse(const Config& config) {
+  throw ConfigError(ConfigError::Kind::BadContent, config.FileName, config.Failure.Line,
+                    config.Failure.Text, config.Failure.Reason);
+}
+
+}  // namespace
+
+std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOptions& options) {
+  auto config = std::make_unique<Config>();
+
+  LoadedLines parameters(*config, dir, "arg.cfg");
+  int32_t team1 = 0, team2 = 0;
+  if (!ReadTeamSizes(*config, team1, team2)) Refuse(*config);
+
+  auto match = std::make_unique<Match>(team1 + team2 + 1);
+  PGameData& game = match->Game;
+  game.Team1Count = team1;
+  if (!ReadMatchParameters(*config, game, match->Face)) Refuse(*config);
+  parameters.Free();
+
+  // With empty teams there is no robot to point at.
+  game.Team1 = game.Count > 1 ? &game.Objects[1] : nullptr;
+  game.Team2 = game.Count > 1 + game.Team1Count ? &game.Objects[1 + game.Team1Count] : nullptr;
+
+  if (!ReadTeamFile(*config, game, match->Face, 1, dir, "TEAM1.cfg")) Refuse(*config);
+  if (!ReadTeamFile(*config, game, match->Face, 2, dir, "TEAM2.cfg")) Refuse(*config);
+
+  const int32_t seed = options.Seed.value_or(game.Seed);
+  RandomSeed(match->Random, seed != 0 ? static_cast<uint32_t>(seed) : MillisecondsSinceStart());
+  PlaceKickoff(match->Face, game, match->Random);
+
+  match->Workspace.Reserve(game.Count, game.MaxDepth);
+  match->Snapshot.Allocate(game.Count);
+  match->AgentView.Allocate(game.Count);
+  FillSnapshot(match->Snapshot, game);
+
+  match->State.Clock = 0;
+  match->State.Half = 1;
+  return match;
+}
+
+}  // namespace vfoot

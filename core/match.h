@@ -25,9 +25,9 @@ struct Match : World {
   const AgentTable* Agents = nullptr;  // none: every command is 0.0
   HandControl Hand;            // written by the window or the runner
 
- private:
-  friend int32_t MatchTick(Match&, double);
-  WorldSnapshot agentView_;  // the block as built at the start of the agent phase
+  // The block as the agent phase starts, with the labels copied back so
+  // far: each agent gets a copy of it, the bytes a fresh fill would give.
+  WorldSnapshot AgentView;
 };
 
 struct LoadOptions {
