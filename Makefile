@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench test-sanitize fuzz ci-gates clean
+.PHONY: all deps build run test bench test-sanitize determinism fuzz ci-gates clean
 
 all: build
 
@@ -48,7 +48,11 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-ci-gates: test-sanitize fuzz
+# The same matches in the normal build (gcc) and the sanitizer build (clang).
+determinism: build test-sanitize
+	bash scripts/check-determinism.sh $(BUILD) $(ASAN_BUILD)
+
+ci-gates: test-sanitize determinism fuzz
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -14,6 +14,7 @@ const char* const RunnerUsage =
     "  --ticks N      play N ticks of 0.05 s (required when the half length is 0)\n"
     "  --seed S       use seed S instead of the one in arg.cfg (0 takes the clock)\n"
     "  --json         print one JSON object instead of text\n"
+    "  --hash         also print a hash of the snapshot block of every tick\n"
     "  --hand N       steer robot N by hand toward the field point given by --target\n"
     "  --target X,Y   the hand-steering target in field coordinates\n";
 
@@ -62,6 +63,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.Help = true;
     } else if (arg == "--json") {
       options.Json = true;
+    } else if (arg == "--hash") {
+      options.Hash = true;
     } else if (arg == "--ticks") {
       if (!value(v)) return std::nullopt;
       if (!ParseInteger(v, 0, std::numeric_limits<int64_t>::max(), n)) {

@@ -13,6 +13,7 @@ struct RunnerOptions {
   std::optional<int64_t> Ticks;  // play this many ticks instead of to the end
   std::optional<int32_t> Seed;
   bool Json = false;
+  bool Hash = false;  // also print a hash chained over every tick's block
   std::optional<int32_t> HandNumber;
   std::optional<double> TargetX, TargetY;
   bool Help = false;

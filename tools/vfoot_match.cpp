@@ -23,6 +23,16 @@ struct Goal {
   int32_t GoalsRight, GoalsLeft;
 };
 
+// FNV-1a, 64 bits, continued from `hash`.
+uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+constexpr uint64_t HashStart = 14695981039346656037ull;
+
 void PrintText(const std::vector<Goal>& goals, const Match& match) {
   for (const Goal& g : goals) {
     std::printf("goal  half %d  %d:%02d  %s goal  score %d:%d\n", g.Half, g.Minutes, g.Seconds,
@@ -31,7 +41,8 @@ void PrintText(const std::vector<Goal>& goals, const Match& match) {
   std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
 }
 
-void PrintJson(const std::vector<Goal>& goals, const Match& match, int64_t ticks, double wall) {
+void PrintJson(const std::vector<Goal>& goals, const Match& match, int64_t ticks, double wall,
+               const uint64_t* hash) {
   std::printf("{\"score\":{\"right\":%d,\"left\":%d,\"text\":\"%d:%d\"},\"goals\":[",
               match.State.GoalsRight, match.State.GoalsLeft, match.State.GoalsRight,
               match.State.GoalsLeft);
@@ -41,8 +52,9 @@ void PrintJson(const std::vector<Goal>& goals, const Match& match, int64_t ticks
                 i ? "," : "", static_cast<long long>(g.Tick), g.Half, g.Clock,
                 g.Result == 1 ? "right" : "left", g.GoalsRight, g.GoalsLeft);
   }
-  std::printf("],\"ticks\":%lld,\"half\":%d,\"wall_seconds\":%.6f}\n", static_cast<long long>(ticks),
-              match.State.Half, wall);
+  std::printf("],\"ticks\":%lld,\"half\":%d,", static_cast<long long>(ticks), match.State.Half);
+  if (hash) std::printf("\"snapshot_hash\":\"%016llx\",", static_cast<unsigned long long>(*hash));
+  std::printf("\"wall_seconds\":%.6f}\n", wall);
 }
 
 }  // namespace
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
 
   std::vector<Goal> goals;
   int64_t ticks = 0;
+  uint64_t hash = HashBytes(HashStart, match->Snapshot.Data(), match->Snapshot.Size());
   const auto start = std::chrono::steady_clock::now();
   while (options->Ticks ? ticks < *options->Ticks : match->State.Half < 3) {
     // A goal belongs to the half and clock of the tick that scored it, even
@@ -101,6 +114,7 @@ int main(int argc, char** argv) {
     const double clock = match->State.Clock + vfoot::TickSeconds;
     const int32_t result = vfoot::MatchTick(*match, vfoot::TickSeconds);
     ++ticks;
+    if (options->Hash) hash = HashBytes(hash, match->Snapshot.Data(), match->Snapshot.Size());
     if (result != 0) {
       const auto whole = static_cast<int64_t>(clock);
       goals.push_back({ticks, half, clock, static_cast<int16_t>(whole / 60), static_cast<int16_t>(whole % 60),
@@ -110,9 +124,10 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   if (options->Json) {
-    PrintJson(goals, *match, ticks, wall);
+    PrintJson(goals, *match, ticks, wall, options->Hash ? &hash : nullptr);
   } else {
     PrintText(goals, *match);
+    if (options->Hash) std::printf("snapshot hash %016llx\n", static_cast<unsigned long long>(hash));
   }
   return 0;
 }

@@ -74,8 +74,8 @@ TEST(RunnerOnDefaultMatch, PlaysTheWholeMatchAndPrintsTheScore) {
 }
 
 TEST(RunnerOnDefaultMatch, SameSeedSameMatch) {
-  const ProgramResult a = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000");
-  const ProgramResult b = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000");
+  const ProgramResult a = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000 --hash");
+  const ProgramResult b = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000 --hash");
   ASSERT_EQ(a.status, 0);
   EXPECT_EQ(a.out, b.out);
 }
