@@ -1,1 +1,83 @@
-// (to be written)
+#include "config/config.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "config/config_error.h"
+#include "config/find_file.h"
+
+namespace vfoot {
+namespace {
+
+// Every stored piece is at most this long: a 150-byte line buffer holds 149
+// characters and the terminating zero.
+constexpr int PieceLength = 149;
+
+// Reads the file as text mode would present it: a carriage return right
+// before a line feed belongs to the line end and disappears.
+class TextReader {
+ public:
+  explicit TextReader(std::FILE* file) : file_(file) {}
+
+  // Next character, or EOF at the end of the file or on a read error.
+  int Next() {
+    int c = std::getc(file_);
+    if (c != '\r') return c;
+    int after = std::getc(file_);
+    if (after == '\n') return '\n';
+    if (after != EOF) std::ungetc(after, file_);
+    return '\r';
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// One piece: up to and including the next line feed, at most PieceLength
+// characters. Returns false when the file had nothing left.
+bool ReadPiece(TextReader& reader, char (&piece)[PieceLength + 1], int& length) {
+  length = 0;
+  while (length < PieceLength) {
+    int c = reader.Next();
+    if (c == EOF) break;
+    piece[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  piece[length] = '\0';
+  return length > 0;
+}
+
+}  // namespace
+
+void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name) {
+  config.FileName = name;
+  config.Failure = {};
+
+  std::optional<std::filesystem::path> path = FindFile(dir, name);
+  if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file");
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (!file) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", std::strerror(errno));
+
+  TextReader reader(file);
+  char piece[PieceLength + 1];
+  int length = 0;
+  int32_t count = 0;
+  while (count < MaxConfigLines && ReadPiece(reader, piece, length)) {
+    if (piece[length - 1] == '\n') piece[--length] = '\0';
+    for (int i = 0; i < length; ++i) {
+      if (piece[i] >= 'a' && piece[i] <= 'z') piece[i] = static_cast<char>(piece[i] - 'a' + 'A');
+    }
+    char* line = new char[length + 1];
+    std::memcpy(line, piece, length + 1);
+    config.Lines[count++] = line;
+  }
+  config.LineCount = count;
+  std::fclose(file);
+}
+
+void FreeLines(Config& config) {
+  for (int32_t i = 0; i < config.LineCount; ++i) delete[] config.Lines[i];
+}
+
+}  // namespace vfoot

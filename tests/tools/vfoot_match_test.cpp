@@ -85,7 +85,7 @@ TEST(RunnerOnDefaultMatch, JsonReportsTicksAndTheEnd) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^\{"score":\{"right":\d+,"left":\d+,"text":"\d+:\d+"\},"goals":\[)")))
       << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("ticks":\d+,"half":3,"wall_seconds":[0-9.]+\}$)"))) << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("ticks":\d+,"half":3,"wall_seconds":[0-9.]+\}\n$)"))) << r.out;
 }
 
 TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {

@@ -1,0 +1,49 @@
+#include "config/config_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace vfoot {
+namespace {
+
+std::string Contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+struct ReportCase {
+  ConfigError::Kind kind;
+  int32_t line;
+  std::string text;
+  std::string reason;
+  std::string expectedOut;
+  std::string expectedErr;
+};
+
+TEST(ReportConfigError, WritesStdoutMarkerAndOneDiagnosticLine) {
+  const ReportCase cases[] = {
+      {ConfigError::Kind::BadContent, 9, "2*(3+4", "value does not evaluate: '(' not closed", "ERROR READING FILE",
+       "vfoot: arg.cfg:9: value does not evaluate: '(' not closed: \"2*(3+4\"\n"},
+      {ConfigError::Kind::BadContent, 0, "", "file has 21 lines, 22 needed", "ERROR READING FILE",
+       "vfoot: arg.cfg: file has 21 lines, 22 needed\n"},
+      {ConfigError::Kind::CannotOpen, 0, "", "no such file", "", "vfoot: cannot open arg.cfg: no such file\n"},
+  };
+  for (const ReportCase& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    ConfigError error(c.kind, "arg.cfg", c.line, c.text, c.reason);
+    ReportConfigError(error, out, err);
+    EXPECT_EQ(Contents(out), c.expectedOut);
+    EXPECT_EQ(Contents(err), c.expectedErr);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+}  // namespace
+}  // namespace vfoot

@@ -1,0 +1,128 @@
+#include "config/config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/config_error.h"
+#include "scratch_dir.h"
+
+namespace vfoot {
+namespace {
+
+using testing::ScratchDir;
+
+std::vector<std::string> StoredLines(Config& config) {
+  std::vector<std::string> lines;
+  for (int32_t n = 1; n <= config.LineCount; ++n) lines.emplace_back(ConfigLine(config, n));
+  return lines;
+}
+
+std::vector<std::string> ReadBack(const std::string& content) {
+  ScratchDir dir;
+  dir.Write("arg.cfg", content);
+  Config config;
+  ReadLines(config, dir.path(), "arg.cfg");
+  std::vector<std::string> lines = StoredLines(config);
+  FreeLines(config);
+  return lines;
+}
+
+std::string Chars(size_t n) { return std::string(n, 'x'); }
+std::string Upper(size_t n) { return std::string(n, 'X'); }
+
+struct LineCase {
+  const char* name;
+  std::string content;
+  std::vector<std::string> expected;
+};
+
+TEST(ReadLines, PiecesLineEndsAndCase) {
+  const LineCase cases[] = {
+      {"empty file", "", {}},
+      {"no final line end", "ab\ncd", {"AB", "CD"}},
+      {"empty lines count", "\n\nx\n", {"", "", "X"}},
+      {"CRLF", "ab\r\ncd\r\n", {"AB", "CD"}},
+      {"lone CR stays", "a\rb\n", {"A\rB"}},
+      {"148 chars", Chars(148) + "\nz", {Upper(148), "Z"}},
+      {"148 chars CRLF", Chars(148) + "\r\nz", {Upper(148), "Z"}},
+      {"149 chars", Chars(149) + "\nz", {Upper(149), "", "Z"}},
+      {"149 chars CRLF", Chars(149) + "\r\nz", {Upper(149), "", "Z"}},
+      {"149 chars at end", Chars(149), {Upper(149)}},
+      {"200 chars", Chars(200) + "\nz", {Upper(149), Upper(51), "Z"}},
+      {"298 chars", Chars(298) + "\n", {Upper(149), Upper(149), ""}},
+      {"only ASCII letters upper-cased", "az AZ 09 {|}~ \xe0\xff", {"AZ AZ 09 {|}~ \xe0\xff"}},
+      {"Cyrillic bytes kept", "\xcf\xf0\xe8 \xd0\xbf\xd1\x80 pi", {"\xcf\xf0\xe8 \xd0\xbf\xd1\x80 PI"}},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(ReadBack(c.content), c.expected) << c.name;
+}
+
+TEST(ReadLines, KeepsAtMost500Lines) {
+  std::string text;
+  for (int i = 1; i <= 500; ++i) text += "line " + std::to_string(i) + "\n";
+  for (const std::string& content : {text, text + "line 501\n"}) {
+    std::vector<std::string> lines = ReadBack(content);
+    ASSERT_EQ(lines.size(), 500u);
+    EXPECT_EQ(lines.back(), "LINE 500");
+  }
+}
+
+TEST(ReadLines, SecondFileReplacesTheFirst) {
+  ScratchDir dir;
+  dir.Write("arg.cfg", "a\nb\nc\n");
+  dir.Write("TEAM1.cfg", "t\n");
+  Config config;
+  ReadLines(config, dir.path(), "arg.cfg");
+  EXPECT_EQ(config.LineCount, 3);
+  FreeLines(config);
+  ReadLines(config, dir.path(), "TEAM1.cfg");
+  EXPECT_EQ(config.FileName, "TEAM1.cfg");
+  EXPECT_EQ(StoredLines(config), std::vector<std::string>{"T"});
+  FreeLines(config);
+}
+
+TEST(ReadLines, CaseInsensitiveFallbackKeepsTheGivenName) {
+  ScratchDir dir;
+  dir.Write("ARG.CFG", "v\n");
+  Config config;
+  ReadLines(config, dir.path(), "arg.cfg");
+  EXPECT_EQ(config.FileName, "arg.cfg");
+  EXPECT_EQ(StoredLines(config), std::vector<std::string>{"V"});
+  FreeLines(config);
+}
+
+TEST(ReadLines, MissingFileThrowsCannotOpen) {
+  ScratchDir dir;
+  Config config;
+  try {
+    ReadLines(config, dir.path(), "TEAM2.cfg");
+    FAIL() << "no exception";
+  } catch (const ConfigError& e) {
+    EXPECT_EQ(e.kind, ConfigError::Kind::CannotOpen);
+    EXPECT_EQ(e.file, "TEAM2.cfg");
+    EXPECT_EQ(e.line, 0);
+    EXPECT_EQ(e.reason, "no such file");
+  }
+}
+
+TEST(ReadLines, UnreadableFileThrowsCannotOpenWithSystemError) {
+  ScratchDir dir;
+  dir.Write("arg.cfg", "x\n");
+  std::filesystem::permissions(dir.path() / "arg.cfg", std::filesystem::perms::none);
+  if (std::FILE* f = std::fopen((dir.path() / "arg.cfg").c_str(), "rb")) {
+    std::fclose(f);
+    GTEST_SKIP() << "permissions are not enforced for this user";
+  }
+  Config config;
+  try {
+    ReadLines(config, dir.path(), "arg.cfg");
+    FAIL() << "no exception";
+  } catch (const ConfigError& e) {
+    EXPECT_EQ(e.kind, ConfigError::Kind::CannotOpen);
+    EXPECT_EQ(e.reason, "Permission denied");
+  }
+}
+
+}  // namespace
+}  // namespace vfoot
