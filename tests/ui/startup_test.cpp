@@ -1,0 +1,150 @@
+// The vfoot program itself, run in a match folder: every failure that stops
+// the start-up names its cause on standard error and ends with status 1, in
+// the order the construction meets them; a good folder keeps running.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "tests/ui/match_folder.h"
+
+namespace vfoot::uitest {
+
+namespace {
+
+struct RunResult {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs vfoot in `dir` on the offscreen platform, stopped after `seconds`
+// (status 124 then, as `timeout` reports it).
+RunResult RunVfoot(const std::filesystem::path& dir, int seconds = 20) {
+  const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout " +
+                              std::to_string(seconds) + " '" VFOOT_BINARY "' >out.txt 2>err.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  RunResult result;
+  if (raw != -1 && WIFEXITED(raw)) result.Status = WEXITSTATUS(raw);
+  result.Out = Slurp(dir / "out.txt");
+  result.Err = Slurp(dir / "err.txt");
+  return result;
+}
+
+struct FailureCase {
+  const char* Name;
+  std::function<void(MatchFolder&)> Spoil;
+  const char* Message;  // on standard error
+  const char* Out = "";  // standard output, exactly
+};
+
+MatchSettings With(std::function<void(MatchSettings&)> change) {
+  MatchSettings s;
+  change(s);
+  return s;
+}
+
+}  // namespace
+
+TEST(StartupTest, EveryFailureStopsTheStartUpWithItsCause) {
+  const FailureCase cases[] = {
+      {"field bitmap missing", [](MatchFolder& f) { f.Remove("BMP/field.bmp"); }, "field.bmp"},
+      {"field bitmap unreadable", [](MatchFolder& f) { f.WriteText("BMP/field.bmp", "BM nothing"); },
+       "field.bmp"},
+      {"left goal missing", [](MatchFolder& f) { f.Remove("BMP/gates_l.bmp"); }, "gates_l.bmp"},
+      {"right goal unreadable", [](MatchFolder& f) { f.WriteText("BMP/gates_r.bmp", ""); }, "gates_r.bmp"},
+      {"ball radius 5",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.BallRadius = "5"; })); },
+       "TForm1::SetBall exception. BallR must be 3 or 4"},
+      {"ball radius 2.9",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.BallRadius = "2.9"; })); },
+       "TForm1::SetBall exception. BallR must be 3 or 4"},
+      {"robot radius 8",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.RobotRadius = "8"; })); },
+       "TForm1::PreparePlayer exception. R must be 4 to 7"},
+      {"robot radius 3",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.RobotRadius = "3"; })); },
+       "TForm1::PreparePlayer exception. R must be 4 to 7"},
+      {"ball sprite missing", [](MatchFolder& f) { f.Remove("BMP/Ball3.bmp"); }, "Ball3.bmp"},
+      {"blue sprite missing", [](MatchFolder& f) { f.Remove("BMP/R7Blue.bmp"); }, "R7Blue.bmp"},
+      {"twelve robots",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.PerTeam = 6; })); },
+       "Too many robots: 12 (the window shows at most 10)"},
+      {"bad parameter value",
+       [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.Width = "4/0+"; })); }, "arg.cfg",
+       "ERROR READING FILE"},
+      {"team file missing", [](MatchFolder& f) { f.Remove("TEAM2.cfg"); }, "TEAM2.cfg"},
+      // The construction meets them in order: bitmaps before the match,
+      // the match before the sprites, the ball before the robots.
+      {"field bitmap before configuration",
+       [](MatchFolder& f) {
+         f.Remove("BMP/field.bmp");
+         f.Remove("arg.cfg");
+       },
+       "field.bmp"},
+      {"left goal before right goal",
+       [](MatchFolder& f) {
+         f.Remove("BMP/gates_r.bmp");
+         f.Remove("BMP/gates_l.bmp");
+       },
+       "gates_l.bmp"},
+      {"configuration before sprites",
+       [](MatchFolder& f) {
+         f.Remove("BMP/Ball3.bmp");
+         f.Remove("TEAM1.cfg");
+       },
+       "TEAM1.cfg"},
+      {"ball before robots",
+       [](MatchFolder& f) {
+         f.Write(With([](MatchSettings& s) {
+           s.BallRadius = "6";
+           s.RobotRadius = "9";
+         }));
+       },
+       "BallR must be 3 or 4"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MatchFolder folder;
+    c.Spoil(folder);
+    const RunResult result = RunVfoot(folder.Dir());
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
+    EXPECT_EQ(result.Out, c.Out);
+  }
+}
+
+TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
+  MatchFolder folder;
+  folder.Remove("BMP/logo.bmp");  // silently replaced by the built-in logo
+  const RunResult result = RunVfoot(folder.Dir(), 2);
+  EXPECT_EQ(result.Status, 124);  // still running when stopped
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
+  EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
+}
+
+TEST(StartupTest, NoDisplayIsReportedPlainly) {
+  MatchFolder folder;
+  const std::string command = "cd '" + folder.Dir().string() +
+                              "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" VFOOT_BINARY
+                              "' >out.txt 2>err.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = Slurp(folder.Dir() / "err.txt");
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("vfoot-match"), std::string::npos) << err;
+}
+
+}  // namespace vfoot::uitest

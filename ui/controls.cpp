@@ -1,0 +1,91 @@
+#include "ui/controls.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vfoot::ui {
+
+QFont FormFont(int pixelHeight, bool bold) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
+void NarrowToFit(QFont& font, std::initializer_list<FixedCaption> captions) {
+  for (int stretch = 100; stretch >= 70; --stretch) {
+    font.setStretch(stretch);
+    const QFontMetrics metrics(font);
+    bool fits = true;
+    for (const FixedCaption& caption : captions) fits = fits && metrics.horizontalAdvance(caption.Text) <= caption.Width;
+    if (fits) return;
+  }
+}
+
+void Place(QWidget* control, int left, int top, int width, int height) {
+  control->setGeometry(left, top, width, height);
+}
+
+void SetAutoSizeCaption(QLabel* label, const QString& caption) {
+  label->setText(caption);
+  label->adjustSize();
+}
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);  // pointer moves without a pressed button count too
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ImageView::~ImageView() = default;
+
+void ImageView::SetPicture(const Bitmap& bitmap) {
+  canvas_.reset();
+  picture_ = bitmap.Image();
+  update();
+}
+
+Surface& ImageView::Canvas() {
+  if (!canvas_) {
+    picture_ = QImage(width(), height(), QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    canvas_ = std::make_unique<Surface>(picture_);
+    canvas_->SetOnChanged([this] { update(); });
+  }
+  return *canvas_;
+}
+
+void ImageView::SetOnMouseMove(MouseMoveHandler handler) { onMouseMove_ = std::move(handler); }
+
+void ImageView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), palette().window());
+  painter.drawImage(0, 0, picture_);
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+  if (onMouseMove_) {
+    const QPoint at = event->position().toPoint();
+    onMouseMove_(event->modifiers(), event->buttons(), at.x(), at.y());
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+Timer::Timer(int intervalMs, bool enabled, std::function<void()> onTimer) {
+  timer_.setInterval(intervalMs);
+  timer_.setTimerType(intervalMs < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+  if (onTimer) QObject::connect(&timer_, &QTimer::timeout, std::move(onTimer));
+  if (enabled) timer_.start();
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == timer_.isActive()) return;
+  if (enabled) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
+}  // namespace vfoot::ui

@@ -1,0 +1,97 @@
+// TForm1: construction and the handlers of the operator controls and timers.
+#include "ui/mainform.h"
+
+#include "config/find_file.h"
+#include "ui/framework_error.h"
+#include "ui/text_to_int.h"
+
+namespace vfoot::ui {
+
+TForm1::TForm1(QWidget* owner)
+    : QWidget(owner),
+      GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
+      DebugTimer(1, false, [this] { DebugTimerTimer(); }),
+      dir_(std::filesystem::current_path()) {
+  BuildControls();
+  Sprites[0] = &BallImage;
+  for (int32_t i = 1; i <= MaxShownRobots; ++i) Sprites[i] = &RobotImages[i - 1];
+  GameSpeed = 1;
+
+  FieldBitmap.LoadFromFile(BitmapFile("field.bmp"));
+  GatesImage1.Picture.LoadFromFile(BitmapFile("gates_l.bmp"));
+  GatesImage2.Picture.LoadFromFile(BitmapFile("gates_r.bmp"));
+  try {
+    Bitmap logo;
+    logo.LoadFromFile(BitmapFile("logo.bmp"));
+    Image11->SetPicture(logo);
+  } catch (const FrameworkError&) {
+    // The built-in logo stays.
+  }
+
+  InitField();
+
+  Agents = LoadAgents(dir_);
+  match_->Agents = &Agents;
+  ShowModeSelect->setCurrentIndex(0);
+  match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
+
+  const QColor c = FieldBitmap.Pixel(1, 1);
+  Surface& canvas = FieldImage->Canvas();
+  canvas.SetFont(font());
+  canvas.SetBrushColor(c);
+  canvas.SetFontColor(c.red() + c.green() + c.blue() <= 350 ? Qt::white : Qt::black);
+}
+
+TForm1::~TForm1() = default;
+
+std::filesystem::path TForm1::BitmapFile(const std::string& name) const {
+  const std::filesystem::path folder = FindFile(dir_, "BMP").value_or(dir_ / "BMP");
+  return FindFile(folder, name).value_or(folder / name);
+}
+
+int TForm1::OuterWidth() const {
+  const int outer = frameGeometry().width();
+  // Until the platform reports a frame, a standard 3-pixel border each side.
+  return outer > width() ? outer : width() + 2 * 3;
+}
+
+void TForm1::DebugTimerTimer() {
+  MatchState& state = match_->State;
+  if (state.Paused == 0 && state.Half < 3) {
+    for (int32_t k = 0; k < GameSpeed; ++k) {
+      if (MatchTick(*match_, TickSeconds) != 0) ShowScore();
+    }
+  }
+  if (state.Half == 3) {
+    static const QString start = QStringLiteral("Пуск");
+    if (Button2->text() != start) Button2->setText(start);
+    Button2->setEnabled(false);
+  }
+  Surface& canvas = FieldImage->Canvas();
+  canvas.Lock();
+  DrawFrame();
+  canvas.Unlock();
+}
+
+void TForm1::GoalCaptionTimerTimer() { GoalCaptionTimer.SetEnabled(false); }
+
+void TForm1::Button1Click() { KickoffReset(*match_); }
+
+void TForm1::Button2Click() {
+  MatchState& state = match_->State;
+  state.Paused = state.Paused == 0 ? 1 : 0;
+  Button2->setText(state.Paused != 0 ? QStringLiteral("Пуск") : QStringLiteral("Стоп"));
+}
+
+void TForm1::GameSpeedEditChange() { GameSpeed = StrToIntDef(GameSpeedEdit->text(), 1); }
+
+void TForm1::HandControlChange() {
+  match_->Hand.HandNumber = StrToIntDef(HandControl->text(), -1);
+}
+
+void TForm1::FieldImageMouseMove(Qt::KeyboardModifiers, Qt::MouseButtons, int x, int y) {
+  match_->Hand.MouseX = x;
+  match_->Hand.MouseY = y;
+}
+
+}  // namespace vfoot::ui

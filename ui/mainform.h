@@ -1,0 +1,110 @@
+// Unit Mainform: TForm1, the main window. Its construction starts the match;
+// DebugTimer is the main loop (ticks, then one redraw of the field view);
+// the operator controls pause, reset, speed and hand steering.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "agents/agents.h"
+#include "core/match.h"
+#include "ui/bitmap.h"
+#include "ui/controls.h"
+
+namespace vfoot::ui {
+
+// A hidden image control: holds a bitmap that the field view draws. Its size
+// is the one of the window description, whatever the loaded file's size.
+struct ImageHolder {
+  ImageHolder(int width, int height) : Width(width), Height(height) {}
+  int Width;
+  int Height;
+  Bitmap Picture{true};  // transparent
+};
+
+// The view shows the ball and at most this many robots.
+inline constexpr int32_t MaxShownRobots = 10;
+
+class TForm1 : public QWidget {
+ public:
+  // Builds the window and starts the match from the files of the current
+  // directory. Throws ConfigError (a configuration file) or FrameworkError
+  // (a bitmap, a sprite radius, too many robots); no window is shown then.
+  explicit TForm1(QWidget* owner = nullptr);
+  ~TForm1() override;
+
+  // Event handlers.
+  void DebugTimerTimer();
+  void GoalCaptionTimerTimer();
+  void Button1Click();
+  void Button2Click();
+  void GameSpeedEditChange();
+  void HandControlChange();
+  void FieldImageMouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y);
+
+  // The field view.
+  void InitField();
+  void SetBall(int32_t ballR);
+  void PreparePlayer(int32_t i, bool red, int32_t r);
+  void DrawFrame();
+  void DrawObject(int32_t i, double x, double y, double heading);
+  void ShowScore();
+
+  // The match this window runs (exists once the construction has finished).
+  Match& CurrentMatch() { return *match_; }
+
+  // Controls, in the order of the window description.
+  ImageView* FieldImage = nullptr;
+  QLabel* Label4 = nullptr;  // the clock
+  QLabel* Label1 = nullptr;  // the score
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QComboBox* ShowModeSelect = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* HandControl = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* GameSpeedEdit = nullptr;
+  ImageView* Image11 = nullptr;  // the logo
+  ImageHolder BallImage{8, 8};
+  std::array<ImageHolder, MaxShownRobots> RobotImages{  // Image1 .. Image10
+      ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17},
+      ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17},
+      ImageHolder{17, 17}, ImageHolder{17, 17}};
+  ImageHolder GatesImage1{10, 12};
+  ImageHolder GatesImage2{10, 12};
+  Timer GoalCaptionTimer;
+  Timer DebugTimer;
+
+  // Fields.
+  std::array<ImageHolder*, MaxShownRobots + 1> Sprites{};  // 0 the ball, i robot i
+  std::array<int32_t, MaxShownRobots + 1> SpriteHalfSize{};
+  int32_t GameSpeed = 0;
+  double ViewGoalWidth = 0;
+  AgentTable Agents;
+  Bitmap FieldBitmap;
+
+ private:
+  // Makes the controls of the window description.
+  void BuildControls();
+  // The main window's outer width, frame included.
+  int OuterWidth() const;
+  std::filesystem::path BitmapFile(const std::string& name) const;
+  void ShowClock();
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Match> match_;
+  int32_t shownRobots_ = 0;  // sprites prepared by InitField
+  // The clock Label4 shows, so that its caption is rebuilt only on a change.
+  int64_t clockShown_ = -1;
+};
+
+}  // namespace vfoot::ui

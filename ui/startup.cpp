@@ -1,0 +1,61 @@
+#include "ui/startup.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "config/config_error.h"
+#include "ui/about.h"
+#include "ui/error_box.h"
+#include "ui/framework_error.h"
+#include "ui/mainform.h"
+
+namespace vfoot::ui {
+
+namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a chosen platform and without a display server, the window system
+// could not start at all; say so plainly instead of aborting inside it.
+bool DisplayExpected() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+  if (!DisplayExpected()) {
+    std::fprintf(stderr,
+                 "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "
+                 "or under xvfb-run, or play the match without a window with vfoot-match\n");
+    return 1;
+  }
+  QApplication application(argc, argv);
+  std::unique_ptr<TForm1> form1;
+  try {
+    form1 = std::make_unique<TForm1>();
+  } catch (const ConfigError& error) {
+    ReportConfigError(error);
+    return 1;
+  } catch (const FrameworkError& error) {
+    ShowErrorBox(error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    // Anything else that stops the construction is reported the same way
+    // rather than ending the process without a word.
+    ShowErrorBox(std::string("vfoot: start-up failed: ") + error.what());
+    return 1;
+  }
+  form1->show();
+  TForm2 form2;
+  form2.show();
+  application.exec();
+  return 0;
+}
+
+}  // namespace vfoot::ui
