@@ -1,1 +1,74 @@
-// (to be written)
+// Loading the two agent libraries of a match folder.
+#include "agents/agent_library.h"
+
+#include <dlfcn.h>
+
+#include <cfenv>
+#include <optional>
+
+#include "agents/agents.h"
+#include "config/find_file.h"
+
+namespace vfoot {
+namespace {
+
+std::string LoaderMessage(const char* fallback) {
+  const char* text = dlerror();
+  return text != nullptr ? text : fallback;
+}
+
+// The team's library file: the ".dll" name first, the ".so" name when no
+// ".dll" is there; each matched exactly, then ignoring case.
+std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path& dir, int team) {
+  const std::string stem = "Team" + std::to_string(team);
+  if (auto dll = FindFile(dir, stem + ".dll")) return dll;
+  return FindFile(dir, stem + ".so");
+}
+
+void LoadTeam(const std::filesystem::path& dir, int team, void*& library, AgentEntry& entry,
+              std::string& problem) {
+  const auto path = FindTeamLibrary(dir, team);
+  if (!path) {
+    const std::string stem = "Team" + std::to_string(team);
+    problem = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
+    return;
+  }
+  library = OpenLibrary(*path, problem);
+  if (library == nullptr) return;
+  const std::string name = "Team" + std::to_string(team) + "_Agent";
+  entry = reinterpret_cast<AgentEntry>(FindEntry(library, name.c_str(), problem));
+}
+
+}  // namespace
+
+void* OpenLibrary(const std::filesystem::path& path, std::string& problem) {
+  // A name without a slash would make the loader search its library path
+  // instead of opening this very file.
+  std::string name = path.string();
+  if (name.find('/') == std::string::npos) name = "./" + name;
+  // Its constructors run now: one built with fast-math options switches the
+  // processor to flush denormals to zero, which must not reach our physics.
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+  dlerror();
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::fesetenv(&environment);
+  if (library == nullptr) problem = LoaderMessage(("cannot load " + name).c_str());
+  return library;
+}
+
+void* FindEntry(void* library, const char* name, std::string& problem) {
+  dlerror();
+  void* address = dlsym(library, name);
+  if (address == nullptr) problem = LoaderMessage((std::string(name) + " not found").c_str());
+  return address;
+}
+
+AgentTable LoadAgents(const std::filesystem::path& dir) {
+  AgentTable table;
+  LoadTeam(dir, 1, table.Team1Library, table.Team1Entry, table.Team1Problem);
+  LoadTeam(dir, 2, table.Team2Library, table.Team2Entry, table.Team2Problem);
+  return table;
+}
+
+}  // namespace vfoot

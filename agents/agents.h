@@ -36,6 +36,24 @@ struct HandControl {
 // explicit path, and looks up Team1_Agent / Team2_Agent. Never unloaded.
 AgentTable LoadAgents(const std::filesystem::path& dir);
 
+// While a scope lives, the signal handlers and the alternate signal stack
+// that contain agent faults stay installed, so that a run of CallAgent calls
+// (one tick's agent phase) installs them once instead of once per call.
+// Without an open scope every CallAgent installs and removes them itself.
+// The handlers that were there before are back when the outermost scope ends.
+// After every agent call the floating-point environment is reset to the one
+// the outermost scope opened with.
+class AgentCallScope {
+ public:
+  AgentCallScope();
+  ~AgentCallScope();
+  AgentCallScope(const AgentCallScope&) = delete;
+  AgentCallScope& operator=(const AgentCallScope&) = delete;
+
+ private:
+  bool owner_;
+};
+
 // Calls the team's agent for robot `number`, then hand steering when
 // `number` is the hand-steered robot. Any failure of the call (exception,
 // processor fault, non-finite command) leaves both commands 0.0.

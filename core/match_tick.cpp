@@ -72,6 +72,7 @@ int32_t MatchTick(Match& match, double dt) {
   const int32_t k = (game.Count - 1) / 2;
 
   FillSnapshot(match.AgentView, game);
+  const AgentCallScope agentPhase;  // fault containment set up once per tick
   for (int32_t i = 1; i <= k; ++i) RunAgent(match, 1, i);
   for (int32_t i = k + 1; i <= 2 * k; ++i) RunAgent(match, 2, i);
 

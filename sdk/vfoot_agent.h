@@ -1,0 +1,182 @@
+/*
+ * vfoot agent interface: everything an agent library needs, in one header.
+ * Standalone C99 (also valid C++); include it and build a shared library.
+ *
+ * THE CALL
+ *   The simulator loads "Team1.dll" (or "Team1.so") for team 1 and
+ *   "Team2.dll" (or "Team2.so") for team 2 and calls the exported function
+ *   Team1_Agent or Team2_Agent once per robot of that team in every step:
+ *
+ *     void Team1_Agent(void* block, int32_t number, double* turn, double* accel);
+ *
+ *   block   the world snapshot described below (read it; you may write your
+ *           own robot's label, anything else you write is discarded)
+ *   number  the robot to steer: its record index in the block. With k robots
+ *           per team (k = robot count / 2), team 1 is 1..k, team 2 k+1..2k;
+ *           record 0 is the ball.
+ *   turn    turn command, radians per step, positive counter-clockwise;
+ *           limited to +-MaxTurnStep
+ *   accel   acceleration command along the robot's heading, field units per
+ *           step per step; limited to +-MaxAccelStep. A positive command
+ *           speeds the robot up to MaxSpeedStep; a negative one brakes it to
+ *           a stop and never drives it backwards.
+ *   Both commands hold 0.0 on entry; leave one unchanged to give 0.
+ *   A command that is NaN or infinite, an exception or a crash in the agent
+ *   costs the robot both commands for that step.
+ *
+ * UNITS
+ *   One step is 0.05 s. Lengths are field units; x runs from FieldMinX (left
+ *   goal line) to FieldMaxX (right goal line), y from FieldMinY (0, bottom
+ *   touch line) to FieldMaxY (top touch line). Angles are radians,
+ *   counter-clockwise from +x; headings lie in (0, 2pi]. Speeds are units per
+ *   step, accelerations units per step per step, turn rates radians per step.
+ *
+ * THE BLOCK
+ *   A 90-byte header, then one 53-byte record per body (ball first, then the
+ *   robots of team 1, then team 2). Packed, little-endian: 16-bit integers and
+ *   IEEE 754 64-bit doubles, mostly unaligned, so read them through the
+ *   accessors below rather than by casting pointers.
+ */
+#ifndef VFOOT_AGENT_H
+#define VFOOT_AGENT_H
+
+#include <stdint.h>
+#include <string.h>
+
+#ifdef __cplusplus
+#define VFOOT_EXTERN_C extern "C"
+#else
+#define VFOOT_EXTERN_C
+#endif
+
+#if defined(_WIN32)
+#define VFOOT_EXPORT VFOOT_EXTERN_C __declspec(dllexport)
+#else
+#define VFOOT_EXPORT VFOOT_EXTERN_C __attribute__((visibility("default")))
+#endif
+
+/* Defines an entry point: VFOOT_AGENT(Team1_Agent) { ... body ... } */
+#define VFOOT_AGENT(name) VFOOT_EXPORT void name(void* block, int32_t number, double* turn, double* accel)
+
+VFOOT_EXPORT void Team1_Agent(void* block, int32_t number, double* turn, double* accel);
+VFOOT_EXPORT void Team2_Agent(void* block, int32_t number, double* turn, double* accel);
+
+#define VFOOT_STEP_SECONDS 0.05
+
+/* Header: byte offsets from the start of the block. */
+enum {
+  VFOOT_HEADER_SIZE = 0,     /* int16: 90 */
+  VFOOT_RECORD_SIZE = 2,     /* int16: 53 */
+  VFOOT_VERSION = 4,         /* int16: 256 */
+  VFOOT_REVISION = 6,        /* int16: 259 */
+  VFOOT_ROBOT_COUNT = 8,     /* int16: robots of both teams */
+  VFOOT_MAX_SPEED_STEP = 10, /* double: a robot's top speed, units/step */
+  VFOOT_MAX_ACCEL_STEP = 18, /* double: largest accel command, units/step^2 */
+  VFOOT_MAX_BRAKE_STEP = 26, /* double: largest braking command (magnitude) */
+  VFOOT_MAX_TURN_STEP = 34,  /* double: largest turn command, radians/step */
+  VFOOT_FIELD_MAX_X = 42,    /* double: x of the right goal line */
+  VFOOT_FIELD_MAX_Y = 50,    /* double: y of the top touch line */
+  VFOOT_FIELD_MIN_X = 58,    /* double: x of the left goal line */
+  VFOOT_FIELD_MIN_Y = 66,    /* double: y of the bottom touch line (0) */
+  VFOOT_GOAL_MIN_Y = 74,     /* double: y of the lower post of both goals */
+  VFOOT_GOAL_MAX_Y = 82,     /* double: y of the upper post of both goals */
+  VFOOT_HEADER_BYTES = 90
+};
+
+/* Record i starts at byte VFOOT_HEADER_BYTES + i * VFOOT_RECORD_BYTES. */
+enum {
+  VFOOT_REC_X = 0,          /* double */
+  VFOOT_REC_Y = 8,          /* double */
+  VFOOT_REC_SPEED_STEP = 16, /* double: speed, units/step (0 at rest) */
+  VFOOT_REC_HEADING = 24,   /* double: direction of motion or kept heading, (0, 2pi] */
+  VFOOT_REC_MASS = 32,      /* double */
+  VFOOT_REC_RADIUS = 40,    /* double */
+  VFOOT_REC_LABEL = 48,     /* 5 characters, no terminating zero */
+  VFOOT_LABEL_BYTES = 5,
+  VFOOT_RECORD_BYTES = 53
+};
+
+static inline const unsigned char* vfoot_at(const void* block, long offset) {
+  return (const unsigned char*)block + offset;
+}
+
+/* Fields are little-endian: copied as they are on a little-endian machine,
+ * assembled byte by byte elsewhere. memcpy also copes with the alignment. */
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || defined(_M_X64) || defined(_M_IX86)
+#define VFOOT_HOST_LITTLE_ENDIAN 1
+#else
+#define VFOOT_HOST_LITTLE_ENDIAN 0
+#endif
+
+static inline int16_t vfoot_read_i16(const void* block, long offset) {
+  const unsigned char* p = vfoot_at(block, offset);
+  uint16_t bits;
+  int16_t value;
+  if (VFOOT_HOST_LITTLE_ENDIAN) {
+    memcpy(&bits, p, sizeof bits);
+  } else {
+    bits = (uint16_t)(p[0] | (p[1] << 8));
+  }
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+static inline double vfoot_read_f64(const void* block, long offset) {
+  const unsigned char* p = vfoot_at(block, offset);
+  uint64_t bits = 0;
+  double value;
+  int k;
+  if (VFOOT_HOST_LITTLE_ENDIAN) {
+    memcpy(&bits, p, sizeof bits);
+  } else {
+    for (k = 7; k >= 0; --k) bits = (bits << 8) | p[k];
+  }
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+static inline long vfoot_record(int32_t i) { return VFOOT_HEADER_BYTES + (long)i * VFOOT_RECORD_BYTES; }
+
+/* Header values. */
+static inline int vfoot_robot_count(const void* b) { return vfoot_read_i16(b, VFOOT_ROBOT_COUNT); }
+static inline int vfoot_team_size(const void* b) { return vfoot_robot_count(b) / 2; }
+static inline double vfoot_max_speed(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_SPEED_STEP); }
+static inline double vfoot_max_accel(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_ACCEL_STEP); }
+static inline double vfoot_max_brake(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_BRAKE_STEP); }
+static inline double vfoot_max_turn(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_TURN_STEP); }
+static inline double vfoot_field_max_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_X); }
+static inline double vfoot_field_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_Y); }
+static inline double vfoot_field_min_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_X); }
+static inline double vfoot_field_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_Y); }
+static inline double vfoot_goal_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MIN_Y); }
+static inline double vfoot_goal_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MAX_Y); }
+
+/* Body i: 0 the ball, 1..robot count the robots. */
+static inline double vfoot_x(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_X); }
+static inline double vfoot_y(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_Y); }
+static inline double vfoot_speed(const void* b, int32_t i) {
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_SPEED_STEP);
+}
+static inline double vfoot_heading(const void* b, int32_t i) {
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_HEADING);
+}
+static inline double vfoot_mass(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_MASS); }
+static inline double vfoot_radius(const void* b, int32_t i) {
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_RADIUS);
+}
+
+/* Team 1 is numbers 1..k, team 2 k+1..2k. */
+static inline int vfoot_team_of(const void* b, int32_t number) { return number <= vfoot_team_size(b) ? 1 : 2; }
+
+/* Writes up to five characters of `text` as robot `number`'s label (padded
+ * with spaces); the field view shows it in its label mode. */
+static inline void vfoot_set_label(void* block, int32_t number, const char* text) {
+  unsigned char* label = (unsigned char*)block + vfoot_record(number) + VFOOT_REC_LABEL;
+  int k;
+  for (k = 0; k < VFOOT_LABEL_BYTES; ++k) {
+    label[k] = (unsigned char)(*text != '\0' ? *text : ' ');
+    if (*text != '\0') ++text;
+  }
+}
+
+#endif /* VFOOT_AGENT_H */

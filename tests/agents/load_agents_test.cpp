@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "agent_folders.h"
+#include "agents/agents.h"
+#include "fixed_commands.h"
+#include "small_world.h"
+
+namespace vfoot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AgentFolder;
+
+// The turn command team `team`'s agent gives robot 1, or 0 without an agent.
+double TurnOf(const AgentTable& agents, int16_t team) {
+  testing::SmallWorld world(3);
+  double turn = 0, accel = 0;
+  CallAgent(agents, HandControl{}, world.Block, team, 1, turn, accel);
+  return turn;
+}
+
+struct FolderCase {
+  const char* folder;
+  double team1Turn, team2Turn;
+};
+
+TEST(LoadAgents, FindsBothTeamsLibraries) {
+  const FolderCase cases[] = {
+      {"fixed", FIXED_TURN(1), FIXED_TURN(1)},
+      {"so_only", FIXED_TURN(1), FIXED_TURN(1)},      // no .dll: the .so names
+      {"mixed_case", FIXED_TURN(1), FIXED_TURN(1)},   // team1.DLL, TEAM2.Dll
+      {"dll_over_so", FIXED_TURN(1), 0.0},            // the .dll wins over the .so
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const AgentTable agents = LoadAgents(AgentFolder(c.folder));
+    EXPECT_NE(agents.Team1Library, nullptr);
+    EXPECT_NE(agents.Team2Library, nullptr);
+    EXPECT_NE(agents.Team1Entry, nullptr);
+    EXPECT_NE(agents.Team2Entry, nullptr);
+    EXPECT_EQ(agents.Team1Problem, "");
+    EXPECT_EQ(agents.Team2Problem, "");
+    EXPECT_EQ(TurnOf(agents, 1), c.team1Turn);
+    EXPECT_EQ(TurnOf(agents, 2), c.team2Turn);
+  }
+}
+
+TEST(LoadAgents, MissingEntryPointAndMissingLibraryAreProblems) {
+  const AgentTable agents = LoadAgents(AgentFolder("no_entry"));
+  EXPECT_NE(agents.Team1Library, nullptr);  // loaded, kept, but without an entry
+  EXPECT_EQ(agents.Team1Entry, nullptr);
+  EXPECT_NE(agents.Team1Problem.find("Team1_Agent"), std::string::npos) << agents.Team1Problem;
+  EXPECT_EQ(agents.Team2Library, nullptr);
+  EXPECT_EQ(agents.Team2Entry, nullptr);
+  EXPECT_NE(agents.Team2Problem.find("Team2.dll"), std::string::npos) << agents.Team2Problem;
+  EXPECT_EQ(TurnOf(agents, 1), 0.0);
+}
+
+TEST(LoadAgents, LibraryConstructorCannotChangeOurFloatingPointEnvironment) {
+  // The library flushes denormals to zero as it loads, as fast-math builds do.
+  const AgentTable agents = LoadAgents(AgentFolder("flushing"));
+  ASSERT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
+  volatile double tiny = 1e-310;
+  EXPECT_NE(tiny * 0.5, 0.0);
+}
+
+class ScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vfoot-agents-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(ScratchFolder, FileThatIsNoLibraryIsAProblem) {
+  std::ofstream(dir / "Team1.dll") << "MZ this is not a shared object\n";
+  const AgentTable agents = LoadAgents(dir);
+  EXPECT_EQ(agents.Team1Library, nullptr);
+  EXPECT_EQ(agents.Team1Entry, nullptr);
+  EXPECT_NE(agents.Team1Problem.find("Team1.dll"), std::string::npos) << agents.Team1Problem;
+}
+
+TEST_F(ScratchFolder, EmptyOrMissingFolderLoadsNothing) {
+  for (const fs::path& folder : {dir, dir / "absent"}) {
+    const AgentTable agents = LoadAgents(folder);
+    EXPECT_EQ(agents.Team1Library, nullptr);
+    EXPECT_EQ(agents.Team2Library, nullptr);
+    EXPECT_FALSE(agents.Team1Problem.empty());
+    EXPECT_FALSE(agents.Team2Problem.empty());
+  }
+}
+
+TEST_F(ScratchFolder, RelativeFolderOpensTheFileNotTheSearchPath) {
+  fs::copy_file(AgentFolder("fixed") / "Team1.dll", dir / "Team1.dll");
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  const AgentTable agents = LoadAgents("");
+  fs::current_path(previous);
+  EXPECT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
+}
+
+}  // namespace
+}  // namespace vfoot
