@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "core/world.h"
@@ -30,7 +31,7 @@ class StepWorkspace {
 
  private:
   int32_t count_ = 0;
-  std::vector<StepTables> levels_;
+  std::deque<StepTables> levels_;  // elements never move while a level is in use
 };
 
 // Advances the world by dt seconds. Returns 0 (no goal), 1 (right goal,

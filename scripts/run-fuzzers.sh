@@ -3,7 +3,7 @@
 # copy of its seed corpus; fails on any crash, sanitizer report or broken
 # invariant.
 set -euo pipefail
-build=${1:?fuzz build folder}
+build=$(cd "${1:?fuzz build folder}" && pwd)
 seconds=${2:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
