@@ -4,9 +4,12 @@
 // arbitrary finite commands every step. Aborts if any body field becomes
 // non-finite or a step returns something other than 0, 1 or 2.
 //
-// With VFOOT_FUZZ_BOUNDS=1 in the environment it also aborts when a body's
-// centre ends a step outside [-HalfLength, HalfLength] x [0, Width]; the
-// documented post bounces allow that, so it is a probe, not a default.
+// It also aborts when a body's centre ends a step outside [-HalfLength,
+// HalfLength] x [0, Width] while the posts leave the touch lines clear (post
+// centres at least 9 + 2 x the largest radius from them). A post centre
+// closer to a touch line than that can push a body squeezed between them past
+// the line, as the post bounce is defined; VFOOT_FUZZ_BOUNDS=1 in the
+// environment checks every world, to probe that.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -23,12 +26,15 @@ using vfoot::GameObject;
 using vfoot::PGameData;
 using vfoot::World;
 
-bool CheckBounds() {
-  static const bool enabled = [] {
+bool CheckBounds(const PGameData& g) {
+  static const bool always = [] {
     const char* value = std::getenv("VFOOT_FUZZ_BOUNDS");
     return value != nullptr && value[0] == '1';
   }();
-  return enabled;
+  double largest = 0;
+  for (const GameObject& body : g.Objects) largest = body.Radius > largest ? body.Radius : largest;
+  const double postToTouchLine = g.Width / 2 - g.GoalWidth / 2 - vfoot::PostRadius;
+  return always || postToTouchLine >= vfoot::PostRadius + 2 * largest;
 }
 
 double Between(FuzzedDataProvider& in, double lo, double hi) {
@@ -98,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vfoot::StepWorkspace workspace;
   workspace.Reserve(g.Count, g.MaxDepth);
+  const bool checkBounds = CheckBounds(g);
   const int32_t steps = in.ConsumeIntegralInRange<int32_t>(1, 64);
   for (int32_t step = 0; step < steps; ++step) {
     for (int32_t i = 1; i < g.Count && in.remaining_bytes() > 0; ++i) {
@@ -108,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result < 0 || result > 2) std::abort();
     for (const GameObject& body : g.Objects) {
       if (!Finite(body)) std::abort();
-      if (CheckBounds() && !Inside(g, body)) std::abort();
+      if (checkBounds && !Inside(g, body)) std::abort();
     }
   }
   return 0;

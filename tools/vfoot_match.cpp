@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfoot-match: team 2 has no agent: %s\n", agents.Team2Problem.c_str());
   }
   match->Agents = &agents;
+  // Agent fault containment stays installed for the whole match instead of
+  // being set up anew on every tick.
+  const vfoot::AgentCallScope agentCalls;
   if (options->HandNumber) {
     // The pointer position (view pixels) that converts back to the target.
     match->Hand.HandNumber = *options->HandNumber;

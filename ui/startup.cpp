@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "agents/agents.h"
 #include "config/config_error.h"
 #include "ui/about.h"
 #include "ui/error_box.h"
@@ -54,6 +55,9 @@ int RunApplication(int argc, char** argv) {
   form1->show();
   TForm2 form2;
   form2.show();
+  // Agent fault containment stays installed for the whole run instead of
+  // being set up anew on every tick.
+  const AgentCallScope agentCalls;
   application.exec();
   return 0;
 }

@@ -21,6 +21,8 @@ struct StallCase {
   int32_t level;
 };
 
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
 class BallStallLevelTest : public ::testing::TestWithParam<StallCase> {};
 
 TEST_P(BallStallLevelTest, GradesTheBall) {

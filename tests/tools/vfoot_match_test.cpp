@@ -133,6 +133,8 @@ struct BadFile {
   const char* reportedLine;         // expected in the diagnostic, e.g. "arg.cfg:2"
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class RefusedFile : public ScratchMatch, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(RefusedFile, PrintsErrorReadingFileAndExitsWithOne) {
