@@ -24,10 +24,7 @@ void TickScene(benchmark::State& state) {
   Match match(2 * perTeam + 1);
   bench::SetDefaultParameters(match.Game, perTeam);
   Build(match);
-  match.Workspace.Reserve(match.Game.Count, match.Game.MaxDepth);
-  match.Snapshot.Allocate(match.Game.Count);
-  match.AgentView.Allocate(match.Game.Count);
-  match.State.Half = 1;
+  StartMatch(match);
   AgentTable agents;
   agents.Team1Entry = &FixedCommands;
   agents.Team2Entry = &FixedCommands;

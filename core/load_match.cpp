@@ -68,14 +68,17 @@ std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOpt
   RandomSeed(match->Random, seed != 0 ? static_cast<uint32_t>(seed) : MillisecondsSinceStart());
   PlaceKickoff(match->Face, game, match->Random);
 
-  match->Workspace.Reserve(game.Count, game.MaxDepth);
-  match->Snapshot.Allocate(game.Count);
-  match->AgentView.Allocate(game.Count);
-  FillSnapshot(match->Snapshot, game);
-
-  match->State.Clock = 0;
-  match->State.Half = 1;
+  StartMatch(*match);
   return match;
+}
+
+void StartMatch(Match& match) {
+  match.Workspace.Reserve(match.Game.Count, match.Game.MaxDepth);
+  match.Snapshot.Allocate(match.Game.Count);
+  match.AgentView.Allocate(match.Game.Count);
+  FillSnapshot(match.Snapshot, match.Game);
+  match.State.Clock = 0;
+  match.State.Half = 1;
 }
 
 }  // namespace vfoot

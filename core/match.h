@@ -38,6 +38,11 @@ struct LoadOptions {
 // its first kickoff formation, published in Snapshot. Throws ConfigError.
 std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOptions& options = {});
 
+// Readies a match whose records are filled and whose first kickoff is
+// placed: reserves the step tables, allocates and fills the snapshot block,
+// and starts the first half (Clock 0, Half 1).
+void StartMatch(Match& match);
+
 // One tick: agents, motion, stalled-ball rule, clock and halves. Returns 0,
 // 1 (right goal) or 2 (left goal).
 int32_t MatchTick(Match& match, double dt);

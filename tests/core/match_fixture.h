@@ -54,11 +54,7 @@ inline std::unique_ptr<Match> MakeMatch(int32_t perTeam, int32_t seed = 1) {
   g.Team2 = &g.Objects[1 + perTeam];
   RandomSeed(m->Random, static_cast<uint32_t>(seed));
   PlaceKickoff(m->Face, g, m->Random);
-  m->Workspace.Reserve(count, g.MaxDepth);
-  m->Snapshot.Allocate(count);
-  m->AgentView.Allocate(count);
-  FillSnapshot(m->Snapshot, g);
-  m->State.Half = 1;
+  StartMatch(*m);
   return m;
 }
 

@@ -97,11 +97,7 @@ std::unique_ptr<Match> RandomMatch(std::mt19937_64& random) {
   g.Team2 = &g.Objects[1 + perTeam];
   RandomSeed(m->Random, static_cast<uint32_t>(g.Seed));
   PlaceKickoff(f, g, m->Random);
-  m->Workspace.Reserve(count, g.MaxDepth);
-  m->Snapshot.Allocate(count);
-  m->AgentView.Allocate(count);
-  FillSnapshot(m->Snapshot, g);
-  m->State.Half = 1;
+  StartMatch(*m);
   return m;
 }
 
