@@ -1,7 +1,7 @@
 // The world snapshot block: filling it from the world and reading it back.
 //
-// Fields are stored byte by byte in little-endian order, whatever the host,
-// so the block is the same binary interface on every machine.
+// Fields are stored in little-endian order whatever the host, so the block is
+// the same binary interface on every machine.
 #include "agents/snapshot.h"
 
 #include <algorithm>
@@ -28,26 +28,28 @@ constexpr std::size_t FieldMaxXAt = offsetof(SnapshotHeader, FieldMaxX);
 constexpr std::size_t FieldMaxYAt = offsetof(SnapshotHeader, FieldMaxY);
 constexpr std::size_t GoalMaxYAt = offsetof(SnapshotHeader, GoalMaxY);
 
-void StoreInt16(unsigned char* at, int16_t value) {
-  const auto bits = static_cast<uint16_t>(value);
-  at[0] = static_cast<unsigned char>(bits & 0xFF);
-  at[1] = static_cast<unsigned char>(bits >> 8);
+inline uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
+inline uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
+
+// A little-endian host stores the bytes as they are; any other swaps them.
+template <typename T>
+void Store(unsigned char* at, T value) {
+  if constexpr (std::endian::native != std::endian::little) value = Swap(value);
+  std::memcpy(at, &value, sizeof value);
 }
 
-void StoreDouble(unsigned char* at, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  for (int k = 0; k < 8; ++k) at[k] = static_cast<unsigned char>(bits >> (8 * k));
+template <typename T>
+T Load(const unsigned char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  if constexpr (std::endian::native != std::endian::little) value = Swap(value);
+  return value;
 }
 
-int16_t LoadInt16(const unsigned char* at) {
-  return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-}
-
-double LoadDouble(const unsigned char* at) {
-  uint64_t bits = 0;
-  for (int k = 7; k >= 0; --k) bits = (bits << 8) | at[k];
-  return std::bit_cast<double>(bits);
-}
+void StoreInt16(unsigned char* at, int16_t value) { Store(at, static_cast<uint16_t>(value)); }
+void StoreDouble(unsigned char* at, double value) { Store(at, std::bit_cast<uint64_t>(value)); }
+int16_t LoadInt16(const unsigned char* at) { return static_cast<int16_t>(Load<uint16_t>(at)); }
+double LoadDouble(const unsigned char* at) { return std::bit_cast<double>(Load<uint64_t>(at)); }
 
 // Header fields read as 0 from a block too small to hold a header.
 int16_t HeaderInt16(const WorldSnapshot& block, std::size_t offset) {
