@@ -30,6 +30,7 @@ void TickScene(benchmark::State& state) {
   agents.Team2Entry = &FixedCommands;
   match.Agents = &agents;
   const std::vector<GameObject> start = match.Game.Objects;
+  const AgentCallScope agentCalls;  // kept open for a whole run, as the programs do
 
   int32_t sinceReset = 0;
   for (auto _ : state) {
@@ -51,6 +52,7 @@ BENCHMARK(TickScene<bench::BuildQuiet>)->Name("MatchTick/quiet")->Arg(1)->Arg(3)
 
 void WholeDefaultMatch(benchmark::State& state) {
   const AgentTable agents = LoadAgents(VFOOT_MATCH_DIR);
+  const AgentCallScope agentCalls;
   int64_t ticks = 0;
   for (auto _ : state) {
     LoadOptions options;
