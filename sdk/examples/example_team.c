@@ -7,11 +7,13 @@
  * default match place them; a robot knows its team from its number.
  *
  * Roles, worked out afresh at every call from the block alone:
- *   keeper    the team's first robot: stays between the ball and its goal
+ *   keeper    the team's first robot: stays just in front of its goal, on
+ *             the line from the goal centre to the ball
  *   striker   the field player best placed behind the ball: gets behind it
  *             and pushes it toward the open part of the opponent goal
- *   others    one defender between the ball and the own goal, the
- *             rest in support lanes behind the ball
+ *   others    one defender between the ball and the own goal, one forward
+ *             running ahead of the ball to pick up rebounds, the rest in
+ *             support lanes behind the ball
  */
 #include <math.h>
 
@@ -113,10 +115,15 @@ static void strike(const Play* p, double* turn, double* accel) {
   }
 }
 
+/* Stands `out` in front of its goal line, on the line from the goal centre
+ * to the ball: there it covers both posts equally. It comes across to the
+ * ball's side only as the ball comes close, so a quick attack down a side
+ * can still beat it at the near post. */
 static void keep_goal(const Play* p, double* turn, double* accel) {
-  double x = p->own_goal.x + p->dir * (vfoot_radius(p->b, p->me) + 8);
-  double y = clamp(p->ball.y, vfoot_goal_min_y(p->b), vfoot_goal_max_y(p->b));
-  drive(p, vec(x, y), 0.0, turn, accel);
+  double out = vfoot_radius(p->b, p->me) + 8, d = fabs(p->ball.x - p->own_goal.x);
+  double y = p->own_goal.y + (p->ball.y - p->own_goal.y) * (d > out ? out / d : 1.0);
+  y = clamp(y, vfoot_goal_min_y(p->b), vfoot_goal_max_y(p->b));
+  drive(p, vec(p->own_goal.x + p->dir * out, y), 0.0, turn, accel);
 }
 
 /* How far robot `i` is from taking the ball toward the opponent goal. */
@@ -161,11 +168,12 @@ static const char* play(const void* b, int32_t number, double* turn, double* acc
   if (rank == 0) { /* defender: between the ball and the own goal */
     drive(&p, add(p.own_goal, scale(sub(p.ball, p.own_goal), 0.4)), 0.0, turn, accel);
     return "Back ";
-  } else { /* support lanes behind the ball */
+  } else { /* support lanes: the first just ahead of the ball, the rest behind it */
     double lane = vfoot_field_max_y(b) * (rank % 2 ? 0.25 : 0.75);
-    double x = clamp(p.ball.x - p.dir * 60, vfoot_field_min_x(b) + 40, vfoot_field_max_x(b) - 40);
+    double ahead = rank == 1 ? 20 : -60;
+    double x = clamp(p.ball.x + p.dir * ahead, vfoot_field_min_x(b) + 40, vfoot_field_max_x(b) - 40);
     drive(&p, vec(x, lane), 0.0, turn, accel);
-    return "Wing ";
+    return rank == 1 ? "Fwd  " : "Wing ";
   }
 }
 
