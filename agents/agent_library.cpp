@@ -19,23 +19,23 @@ std::string LoaderMessage(const char* fallback) {
 
 // The team's library file: the ".dll" name first, the ".so" name when no
 // ".dll" is there; each matched exactly, then ignoring case.
-std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path& dir, int team) {
-  const std::string stem = "Team" + std::to_string(team);
+std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path& dir,
+                                                    const std::string& stem) {
   if (auto dll = FindFile(dir, stem + ".dll")) return dll;
   return FindFile(dir, stem + ".so");
 }
 
 void LoadTeam(const std::filesystem::path& dir, int team, void*& library, AgentEntry& entry,
               std::string& problem) {
-  const auto path = FindTeamLibrary(dir, team);
+  const std::string stem = "Team" + std::to_string(team);
+  const auto path = FindTeamLibrary(dir, stem);
   if (!path) {
-    const std::string stem = "Team" + std::to_string(team);
     problem = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
     return;
   }
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
-  const std::string name = "Team" + std::to_string(team) + "_Agent";
+  const std::string name = stem + "_Agent";
   entry = reinterpret_cast<AgentEntry>(FindEntry(library, name.c_str(), problem));
 }
 

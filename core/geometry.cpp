@@ -22,16 +22,10 @@ double Speed(double vx, double vy) {
   return std::sqrt(squared);
 }
 
-namespace {
-
-// Truncation to 32 bits as the x86 cvttsd2si instruction does it: a quotient
-// that does not fit (or is NaN) gives INT32_MIN, the "integer indefinite".
 int32_t TruncateToInt32(double value) {
   if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
   return INT32_MIN;
 }
-
-}  // namespace
 
 double NormalizeAngle(double angle) {
   // Inside (0, 2pi) the turn count is 0 and the angle comes back unchanged

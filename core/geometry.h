@@ -1,6 +1,8 @@
 // Geometric helpers shared by the physics, the snapshot and hand steering.
 #pragma once
 
+#include <cstdint>
+
 namespace vfoot {
 
 // The physics uses these rounded values of pi, not the full double value.
@@ -13,6 +15,9 @@ inline constexpr double TwoPi = 6.28318530716;
 double Heading(double vx, double vy);
 // Length of (vx, vy); 0 under the rest marker.
 double Speed(double vx, double vy);
+// Truncation toward zero to 32 bits as the x86 conversion does it: a value
+// that does not fit (or is NaN) gives INT32_MIN, the "integer indefinite".
+int32_t TruncateToInt32(double value);
 // Folds an angle into (0, 2pi]; 0 folds to 2pi.
 double NormalizeAngle(double angle);
 double ProjectX(double angle, double length);

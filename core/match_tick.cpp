@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -9,8 +10,8 @@ namespace vfoot {
 
 namespace {
 
-constexpr int32_t LabelOffset = 48;  // of the label within a record
-constexpr int32_t LabelBytes = 5;
+constexpr std::size_t LabelOffset = offsetof(SnapshotRecord, Label);
+constexpr std::size_t LabelBytes = sizeof(SnapshotRecord::Label);
 
 const AgentTable NoAgents{};
 

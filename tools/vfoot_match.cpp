@@ -18,7 +18,6 @@ struct Goal {
   int64_t Tick;
   int16_t Half;
   double Clock;
-  int16_t Minutes, Seconds;
   int32_t Result;
   int32_t GoalsRight, GoalsLeft;
 };
@@ -35,7 +34,8 @@ constexpr uint64_t HashStart = 14695981039346656037ull;
 
 void PrintText(const std::vector<Goal>& goals, const Match& match) {
   for (const Goal& g : goals) {
-    std::printf("goal  half %d  %d:%02d  %s goal  score %d:%d\n", g.Half, g.Minutes, g.Seconds,
+    const auto whole = static_cast<long long>(g.Clock);
+    std::printf("goal  half %d  %lld:%02lld  %s goal  score %d:%d\n", g.Half, whole / 60, whole % 60,
                 g.Result == 1 ? "right" : "left", g.GoalsRight, g.GoalsLeft);
   }
   std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
@@ -119,9 +119,7 @@ int main(int argc, char** argv) {
     ++ticks;
     if (options->Hash) hash = HashBytes(hash, match->Snapshot.Data(), match->Snapshot.Size());
     if (result != 0) {
-      const auto whole = static_cast<int64_t>(clock);
-      goals.push_back({ticks, half, clock, static_cast<int16_t>(whole / 60), static_cast<int16_t>(whole % 60),
-                       result, match->State.GoalsRight, match->State.GoalsLeft});
+      goals.push_back({ticks, half, clock, result, match->State.GoalsRight, match->State.GoalsLeft});
     }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
