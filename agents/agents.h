@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "agents/snapshot.h"
+#include "protocol/snapshot.h"
 
 namespace vfoot {
 
@@ -54,11 +54,26 @@ class AgentCallScope {
   bool owner_;
 };
 
+enum class CallOutcome { Completed, Threw, Faulted, NonFinite };
+
+// Calls `entry` for robot `number` with `block` and the two commands, under
+// fault containment. On any failure (exception, processor fault, a command
+// NaN or infinite) both commands are 0.0 and the outcome says which.
+CallOutcome CallEntry(AgentEntry entry, WorldSnapshot& block, int32_t number, double& turn,
+                      double& accel);
+
 // Calls the team's agent for robot `number`, then hand steering when
 // `number` is the hand-steered robot. Any failure of the call (exception,
 // processor fault, non-finite command) leaves both commands 0.0.
 void CallAgent(const AgentTable& agents, const HandControl& hand, WorldSnapshot& block,
                int16_t team, int32_t number, double& turn, double& accel);
+
+// When `number` is the hand-steered robot: its commands from HandSteer
+// toward the pointer, converted to field coordinates with the field size of
+// `block` (the block as the robot's agent left it); a non-finite result
+// gives 0.0 for both. Otherwise the commands stay.
+void ApplyHandSteering(const HandControl& hand, const WorldSnapshot& block, int32_t number, double& turn,
+                       double& accel);
 
 // Turns robot `number` toward (tx, ty) in field coordinates and drives it there.
 void HandSteer(const WorldSnapshot& block, double tx, double ty, int32_t number,

@@ -119,18 +119,18 @@ void Uninstall() {
 
 // Kept apart so that nothing in this frame changes between sigsetjmp and a
 // jump back to it.
-bool RunUnderJump(void (*call)(void*), void* context) {
+ContainedResult RunUnderJump(void (*call)(void*), void* context) {
   sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) return false;
+  if (sigsetjmp(jump, 0) != 0) return ContainedResult::Faulted;
   activeJump = &jump;
   try {
     call(context);
   } catch (...) {
     activeJump = nullptr;
-    return false;
+    return ContainedResult::Threw;
   }
   activeJump = nullptr;
-  return true;
+  return ContainedResult::Returned;
 }
 
 }  // namespace
@@ -143,11 +143,11 @@ AgentCallScope::~AgentCallScope() {
   if (owner_) Uninstall();
 }
 
-bool CallContained(void (*call)(void*), void* context) {
+ContainedResult CallContained(void (*call)(void*), void* context) {
   const AgentCallScope scope;  // installs the handlers unless a scope is open
 
   sigjmp_buf* const outer = activeJump;
-  const bool completed = RunUnderJump(call, context);
+  const ContainedResult completed = RunUnderJump(call, context);
   activeJump = outer;
 
   if (FloatControlChanged(containment.Control)) std::fesetenv(&containment.Environment);

@@ -5,13 +5,15 @@
 
 namespace vfoot {
 
-// Calls call(context). Returns false when it threw anything or raised
-// SIGSEGV, SIGBUS, SIGFPE or SIGILL (a stack overflow included); true when it
-// returned normally. The signal handlers and the alternate signal stack are
+enum class ContainedResult { Returned, Threw, Faulted };
+
+// Calls call(context). Returns Threw when it threw anything, Faulted when it
+// raised SIGSEGV, SIGBUS, SIGFPE or SIGILL (a stack overflow included),
+// Returned when it returned normally. The signal handlers and the alternate signal stack are
 // ours only for the duration of the call, or of the AgentCallScope open
 // around it (agents.h). The floating-point environment (rounding mode,
 // exception masks and flags, flush-to-zero) is put back as it was when the
 // outermost scope opened, before returning either way.
-bool CallContained(void (*call)(void*), void* context);
+ContainedResult CallContained(void (*call)(void*), void* context);
 
 }  // namespace vfoot

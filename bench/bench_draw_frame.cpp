@@ -14,7 +14,7 @@ namespace {
 std::filesystem::path MatchFolder() {
   const std::filesystem::path built = VFOOT_MATCH_DIR;
   if (std::filesystem::exists(built / "arg.cfg")) return built;
-  return std::filesystem::path(VFOOT_SOURCE_DIR) / "match";
+  return std::filesystem::path(VFOOT_SOURCE_DIR) / "default-match";
 }
 
 vfoot::ui::TForm1& Form() {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "agents/agents.h"
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 #include "scenes.h"
 
 namespace vfoot {
@@ -18,17 +19,18 @@ void FixedCommands(void*, int32_t, double* turn, double* accel) {
   *accel = 0.01;
 }
 
-template <void (*Build)(World&)>
+template <void (*Build)(World&, Face&)>
 void TickScene(benchmark::State& state) {
   const int32_t perTeam = static_cast<int32_t>(state.range(0));
   Match match(2 * perTeam + 1);
   bench::SetDefaultParameters(match.Game, perTeam);
-  Build(match);
+  Build(match, match.Face);
   StartMatch(match);
   AgentTable agents;
   agents.Team1Entry = &FixedCommands;
   agents.Team2Entry = &FixedCommands;
-  match.Agents = &agents;
+  InProcessTeams teams(agents);
+  match.Agents = teams.Seats();
   const std::vector<GameObject> start = match.Game.Objects;
   const AgentCallScope agentCalls;  // kept open for a whole run, as the programs do
 
@@ -58,15 +60,16 @@ void WholeDefaultMatch(benchmark::State& state) {
     LoadOptions options;
     options.Seed = 17;
     auto match = LoadMatch(VFOOT_MATCH_DIR, options);
-    match->Agents = &agents;
+    InProcessTeams teams(agents);
+    match->Agents = teams.Seats();
     while (match->State.Half < 3) {
-      MatchTick(*match, TickSeconds);
+      MatchTick(*match);
       ++ticks;
     }
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   state.counters["x real time"] =
-      benchmark::Counter(static_cast<double>(ticks) * TickSeconds, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(ticks) * StepSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(WholeDefaultMatch)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/physics.h"
+#include "sim/motion.h"
+#include "tests/support/model_world.h"
 #include "scenes.h"
 
 namespace vfoot {
@@ -16,12 +17,12 @@ using bench::BuildQuiet;
 using bench::Dt;
 using bench::SetDefaultParameters;
 
-template <void (*Build)(World&)>
+template <void (*Build)(World&, Face&)>
 void StepScene(benchmark::State& state) {
   const int32_t perTeam = static_cast<int32_t>(state.range(0));
-  World world(2 * perTeam + 1);
+  testing::ModelWorld world(2 * perTeam + 1);
   SetDefaultParameters(world.Game, perTeam);
-  Build(world);
+  Build(world, world.Face);
   StepWorkspace workspace;
   workspace.Reserve(world.Game.Count, world.Game.MaxDepth);
   const std::vector<GameObject> start = world.Game.Objects;
@@ -34,7 +35,7 @@ void StepScene(benchmark::State& state) {
       std::copy(start.begin(), start.end(), world.Game.Objects.begin());
       sinceReset = 0;
     }
-    benchmark::DoNotOptimize(StepWorld(world, workspace, Dt, 0));
+    benchmark::DoNotOptimize(StepWorld(world.Face, world, workspace, Dt, 0));
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);

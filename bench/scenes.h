@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry.h"
-#include "core/world.h"
+#include "sim/geometry.h"
+#include "sim/records.h"
 
 namespace vfoot::bench {
 
@@ -41,22 +41,22 @@ inline GameObject Body(char kind, double x, double y, double vx, double vy) {
   return body;
 }
 
-inline void FillFace(World& world) {
+inline void FillFace(World& world, Face& face) {
   for (int32_t i = 0; i < world.Game.Count; ++i) {
     const GameObject& body = world.Game.Objects[i];
-    world.Face.Mass[i] = body.Mass;
-    world.Face.Radius[i] = body.Radius;
-    world.Face.StartX[i] = body.X;
-    world.Face.StartY[i] = body.Y;
-    world.Face.StartVx[i] = body.Vx;
-    world.Face.StartVy[i] = body.Vy;
+    face.Mass[i] = body.Mass;
+    face.Radius[i] = body.Radius;
+    face.StartX[i] = body.X;
+    face.StartY[i] = body.Y;
+    face.StartVx[i] = body.Vx;
+    face.StartVy[i] = body.Vy;
   }
   RandomSeed(world.Random, 7);
 }
 
 // Robots in rings around the ball at the centre spot, every one touching its
 // neighbours, driving at the ball at full speed and full acceleration.
-inline void BuildBusy(World& world) {
+inline void BuildBusy(World& world, Face& face) {
   PGameData& g = world.Game;
   g.Objects[0] = Body('b', 0, 200, 0, 0);
   const int32_t robots = g.Count - 1;
@@ -72,12 +72,12 @@ inline void BuildBusy(World& world) {
       g.Objects[1 + placed] = robot;
     }
   }
-  FillFace(world);
+  FillFace(world, face);
 }
 
 // The kickoff line-up of the default team files (a subset for smaller
 // teams), mirrored for team 2; robots circle slowly in place.
-inline void BuildQuiet(World& world) {
+inline void BuildQuiet(World& world, Face& face) {
   PGameData& g = world.Game;
   const double line[5][2] = {{-330, 200}, {-220, 290}, {-220, 110}, {-90, 270}, {-40, 200}};
   g.Objects[0] = Body('b', 0, 200, 3, 1);
@@ -91,7 +91,7 @@ inline void BuildQuiet(World& world) {
       g.Objects[1 + i + side * n] = robot;
     }
   }
-  FillFace(world);
+  FillFace(world, face);
 }
 
 }  // namespace vfoot::bench

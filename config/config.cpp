@@ -59,6 +59,8 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   std::FILE* file = std::fopen(path->c_str(), "rb");
   if (!file) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", std::strerror(errno));
 
+  config.Lines.clear();
+  config.Lines.reserve(MaxConfigLines);
   TextReader reader(file);
   char piece[PieceLength + 1];
   int length = 0;
@@ -68,16 +70,16 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
     for (int i = 0; i < length; ++i) {
       if (piece[i] >= 'a' && piece[i] <= 'z') piece[i] = static_cast<char>(piece[i] - 'a' + 'A');
     }
-    char* line = new char[length + 1];
-    std::memcpy(line, piece, length + 1);
-    config.Lines[count++] = line;
+    config.Lines.emplace_back(piece, static_cast<std::size_t>(length));
+    ++count;
   }
   config.LineCount = count;
   std::fclose(file);
 }
 
 void FreeLines(Config& config) {
-  for (int32_t i = 0; i < config.LineCount; ++i) delete[] config.Lines[i];
+  config.Lines.clear();
+  config.Lines.shrink_to_fit();
 }
 
 }  // namespace vfoot

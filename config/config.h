@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vfoot {
 
@@ -20,7 +21,9 @@ struct ConfigFailure {
 };
 
 struct Config {
-  char* Lines[MaxConfigLines] = {};
+  // The stored lines, each one owned text; readers may cut a line into
+  // zero-terminated pieces in place.
+  std::vector<std::string> Lines;
   int32_t LineCount = 0;
   int32_t OpStack[EvaluatorStackSize] = {};
   int32_t Depth = 0;
@@ -36,10 +39,10 @@ struct Config {
 // file cannot be opened. Lines of an earlier file must have been freed.
 void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name);
 
-// Releases the text of lines 1..LineCount.
+// Releases the text of lines 1..LineCount (LineCount stays).
 void FreeLines(Config& config);
 
 // Line n (1-based) of the store; n must be in 1..LineCount.
-inline char* ConfigLine(Config& config, int32_t n) { return config.Lines[n - 1]; }
+inline char* ConfigLine(Config& config, int32_t n) { return config.Lines[n - 1].data(); }
 
 }  // namespace vfoot

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "core/world.h"
+#include "sim/records.h"
 
 namespace vfoot {
 

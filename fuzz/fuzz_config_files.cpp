@@ -47,14 +47,15 @@ void ReadMatchFiles(const std::filesystem::path& dir) {
     return;
   }
   vfoot::World world(team1 + team2 + 1);
+  vfoot::Face face(team1 + team2 + 1);
   world.Game.Team1Count = team1;
-  const bool parameters = vfoot::ReadMatchParameters(config, world.Game, world.Face);
+  const bool parameters = vfoot::ReadMatchParameters(config, world.Game, face);
   vfoot::FreeLines(config);
   if (!parameters) return;
-  world.Game.Team1 = &world.Game.Objects[1];
-  world.Game.Team2 = &world.Game.Objects[1 + team1];
-  if (!vfoot::ReadTeamFile(config, world.Game, world.Face, 1, dir, "TEAM1.cfg")) return;
-  vfoot::ReadTeamFile(config, world.Game, world.Face, 2, dir, "TEAM2.cfg");
+  world.Game.Team1 = 1;
+  world.Game.Team2 = 1 + team1;
+  if (!vfoot::ReadTeamFile(config, world.Game, face, 1, dir, "TEAM1.cfg")) return;
+  vfoot::ReadTeamFile(config, world.Game, face, 2, dir, "TEAM2.cfg");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 #include "fuzz_world.h"
 
 using vfoot::GameObject;
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vfoot::AgentTable agents;
   agents.Team1Entry = &InputAgent;
   agents.Team2Entry = in.ConsumeBool() ? &InputAgent : nullptr;
-  match.Agents = &agents;
+  vfoot::InProcessTeams teams(agents);
+  match.Agents = teams.Seats();
   match.Hand.HandNumber = in.ConsumeIntegralInRange<int32_t>(-1, g.Count);
   match.Hand.MouseX = Between(in, -50, 2 * g.HalfLength + 50);
   match.Hand.MouseY = Between(in, -50, g.Width + 50);
@@ -72,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t ticks = in.ConsumeIntegralInRange<int32_t>(1, 80);
   for (int32_t tick = 0; tick < ticks; ++tick) {
     const int16_t half = match.State.Half;
-    const int32_t result = vfoot::MatchTick(match, vfoot::TickSeconds);
+    const int32_t result = vfoot::MatchTick(match);
     if (result < 0 || result > 2) std::abort();
     right += result == 1;
     left += result == 2;
-    clock += vfoot::TickSeconds;
+    clock += vfoot::StepSeconds;
     if (g.HalfDuration != 0 && clock > g.HalfDuration && half < 3) clock = 0;
     if (match.State.Clock != clock) std::abort();
     if (match.State.GoalsRight != right || match.State.GoalsLeft != left) std::abort();

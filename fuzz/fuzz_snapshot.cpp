@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "agents/agents.h"
-#include "agents/snapshot.h"
-#include "core/world.h"
+#include "protocol/snapshot.h"
+#include "sim/records.h"
 
 namespace {
 

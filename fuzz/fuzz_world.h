@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/physics.h"
-#include "core/world.h"
+#include "sim/motion.h"
+#include "sim/records.h"
 
 namespace vfoot::fuzz {
 

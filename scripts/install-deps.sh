@@ -10,6 +10,11 @@ PACKAGES=(
   libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth
+  libcli11-dev nlohmann-json3-dev
+  libseccomp-dev libzstd-dev libssl-dev
+  ffmpeg parallel
+  chromium
+  libbox2d-dev
 )
 
 missing=()

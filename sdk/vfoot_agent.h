@@ -63,38 +63,71 @@ VFOOT_EXPORT void Team2_Agent(void* block, int32_t number, double* turn, double*
 
 #define VFOOT_STEP_SECONDS 0.05
 
-/* Header: byte offsets from the start of the block. */
+/* Header: byte offsets from the start of the block (..._OFFSET) and sizes
+ * (..._BYTES). The values stored there are described beside each one. */
 enum {
-  VFOOT_HEADER_SIZE = 0,     /* int16: 90 */
-  VFOOT_RECORD_SIZE = 2,     /* int16: 53 */
-  VFOOT_VERSION = 4,         /* int16: 256 */
-  VFOOT_REVISION = 6,        /* int16: 259 */
-  VFOOT_ROBOT_COUNT = 8,     /* int16: robots of both teams */
-  VFOOT_MAX_SPEED_STEP = 10, /* double: a robot's top speed, units/step */
-  VFOOT_MAX_ACCEL_STEP = 18, /* double: largest accel command, units/step^2 */
-  VFOOT_MAX_BRAKE_STEP = 26, /* double: largest braking command (magnitude) */
-  VFOOT_MAX_TURN_STEP = 34,  /* double: largest turn command, radians/step */
-  VFOOT_FIELD_MAX_X = 42,    /* double: x of the right goal line */
-  VFOOT_FIELD_MAX_Y = 50,    /* double: y of the top touch line */
-  VFOOT_FIELD_MIN_X = 58,    /* double: x of the left goal line */
-  VFOOT_FIELD_MIN_Y = 66,    /* double: y of the bottom touch line (0) */
-  VFOOT_GOAL_MIN_Y = 74,     /* double: y of the lower post of both goals */
-  VFOOT_GOAL_MAX_Y = 82,     /* double: y of the upper post of both goals */
+  VFOOT_HEADER_SIZE_OFFSET = 0,     /* int16: 90, the header's size */
+  VFOOT_RECORD_SIZE_OFFSET = 2,     /* int16: 53, one record's size */
+  VFOOT_VERSION_OFFSET = 4,         /* int16: 256 */
+  VFOOT_REVISION_OFFSET = 6,        /* int16: 259 */
+  VFOOT_ROBOT_COUNT_OFFSET = 8,     /* int16: robots of both teams */
+  VFOOT_MAX_SPEED_STEP_OFFSET = 10, /* double: a robot's top speed, units/step */
+  VFOOT_MAX_ACCEL_STEP_OFFSET = 18, /* double: largest accel command, units/step^2 */
+  VFOOT_MAX_BRAKE_STEP_OFFSET = 26, /* double: largest braking command (magnitude) */
+  VFOOT_MAX_TURN_STEP_OFFSET = 34,  /* double: largest turn command, radians/step */
+  VFOOT_FIELD_MAX_X_OFFSET = 42,    /* double: x of the right goal line */
+  VFOOT_FIELD_MAX_Y_OFFSET = 50,    /* double: y of the top touch line */
+  VFOOT_FIELD_MIN_X_OFFSET = 58,    /* double: x of the left goal line */
+  VFOOT_FIELD_MIN_Y_OFFSET = 66,    /* double: y of the bottom touch line (0) */
+  VFOOT_GOAL_MIN_Y_OFFSET = 74,     /* double: y of the lower post of both goals */
+  VFOOT_GOAL_MAX_Y_OFFSET = 82,     /* double: y of the upper post of both goals */
   VFOOT_HEADER_BYTES = 90
 };
 
+/* Values the simulator writes into the header. */
+enum { VFOOT_BLOCK_VERSION = 256, VFOOT_BLOCK_REVISION = 259 };
+
 /* Record i starts at byte VFOOT_HEADER_BYTES + i * VFOOT_RECORD_BYTES. */
 enum {
-  VFOOT_REC_X = 0,          /* double */
-  VFOOT_REC_Y = 8,          /* double */
-  VFOOT_REC_SPEED_STEP = 16, /* double: speed, units/step (0 at rest) */
-  VFOOT_REC_HEADING = 24,   /* double: direction of motion or kept heading, (0, 2pi] */
-  VFOOT_REC_MASS = 32,      /* double */
-  VFOOT_REC_RADIUS = 40,    /* double */
-  VFOOT_REC_LABEL = 48,     /* 5 characters, no terminating zero */
+  VFOOT_REC_X_OFFSET = 0,           /* double */
+  VFOOT_REC_Y_OFFSET = 8,           /* double */
+  VFOOT_REC_SPEED_STEP_OFFSET = 16, /* double: speed, units/step (0 at rest) */
+  VFOOT_REC_HEADING_OFFSET = 24,    /* double: direction of motion or kept heading, (0, 2pi] */
+  VFOOT_REC_MASS_OFFSET = 32,       /* double */
+  VFOOT_REC_RADIUS_OFFSET = 40,     /* double */
+  VFOOT_REC_LABEL_OFFSET = 48,      /* 5 characters, no terminating zero */
   VFOOT_LABEL_BYTES = 5,
   VFOOT_RECORD_BYTES = 53
 };
+
+#ifdef VFOOT_OLD_NAMES
+/* The names of earlier versions of this header, for sources written against
+ * them. Each is a byte offset, not a value. */
+enum {
+  VFOOT_HEADER_SIZE = VFOOT_HEADER_SIZE_OFFSET,
+  VFOOT_RECORD_SIZE = VFOOT_RECORD_SIZE_OFFSET,
+  VFOOT_VERSION = VFOOT_VERSION_OFFSET,
+  VFOOT_REVISION = VFOOT_REVISION_OFFSET,
+  VFOOT_ROBOT_COUNT = VFOOT_ROBOT_COUNT_OFFSET,
+  VFOOT_MAX_SPEED_STEP = VFOOT_MAX_SPEED_STEP_OFFSET,
+  VFOOT_MAX_ACCEL_STEP = VFOOT_MAX_ACCEL_STEP_OFFSET,
+  VFOOT_MAX_BRAKE_STEP = VFOOT_MAX_BRAKE_STEP_OFFSET,
+  VFOOT_MAX_TURN_STEP = VFOOT_MAX_TURN_STEP_OFFSET,
+  VFOOT_FIELD_MAX_X = VFOOT_FIELD_MAX_X_OFFSET,
+  VFOOT_FIELD_MAX_Y = VFOOT_FIELD_MAX_Y_OFFSET,
+  VFOOT_FIELD_MIN_X = VFOOT_FIELD_MIN_X_OFFSET,
+  VFOOT_FIELD_MIN_Y = VFOOT_FIELD_MIN_Y_OFFSET,
+  VFOOT_GOAL_MIN_Y = VFOOT_GOAL_MIN_Y_OFFSET,
+  VFOOT_GOAL_MAX_Y = VFOOT_GOAL_MAX_Y_OFFSET,
+  VFOOT_REC_X = VFOOT_REC_X_OFFSET,
+  VFOOT_REC_Y = VFOOT_REC_Y_OFFSET,
+  VFOOT_REC_SPEED_STEP = VFOOT_REC_SPEED_STEP_OFFSET,
+  VFOOT_REC_HEADING = VFOOT_REC_HEADING_OFFSET,
+  VFOOT_REC_MASS = VFOOT_REC_MASS_OFFSET,
+  VFOOT_REC_RADIUS = VFOOT_REC_RADIUS_OFFSET,
+  VFOOT_REC_LABEL = VFOOT_REC_LABEL_OFFSET
+};
+#endif
 
 static inline const unsigned char* vfoot_at(const void* block, long offset) {
   return (const unsigned char*)block + offset;
@@ -138,31 +171,31 @@ static inline double vfoot_read_f64(const void* block, long offset) {
 static inline long vfoot_record(int32_t i) { return VFOOT_HEADER_BYTES + (long)i * VFOOT_RECORD_BYTES; }
 
 /* Header values. */
-static inline int vfoot_robot_count(const void* b) { return vfoot_read_i16(b, VFOOT_ROBOT_COUNT); }
+static inline int vfoot_robot_count(const void* b) { return vfoot_read_i16(b, VFOOT_ROBOT_COUNT_OFFSET); }
 static inline int vfoot_team_size(const void* b) { return vfoot_robot_count(b) / 2; }
-static inline double vfoot_max_speed(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_SPEED_STEP); }
-static inline double vfoot_max_accel(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_ACCEL_STEP); }
-static inline double vfoot_max_brake(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_BRAKE_STEP); }
-static inline double vfoot_max_turn(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_TURN_STEP); }
-static inline double vfoot_field_max_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_X); }
-static inline double vfoot_field_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_Y); }
-static inline double vfoot_field_min_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_X); }
-static inline double vfoot_field_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_Y); }
-static inline double vfoot_goal_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MIN_Y); }
-static inline double vfoot_goal_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MAX_Y); }
+static inline double vfoot_max_speed(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_SPEED_STEP_OFFSET); }
+static inline double vfoot_max_accel(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_ACCEL_STEP_OFFSET); }
+static inline double vfoot_max_brake(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_BRAKE_STEP_OFFSET); }
+static inline double vfoot_max_turn(const void* b) { return vfoot_read_f64(b, VFOOT_MAX_TURN_STEP_OFFSET); }
+static inline double vfoot_field_max_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_X_OFFSET); }
+static inline double vfoot_field_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MAX_Y_OFFSET); }
+static inline double vfoot_field_min_x(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_X_OFFSET); }
+static inline double vfoot_field_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_FIELD_MIN_Y_OFFSET); }
+static inline double vfoot_goal_min_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MIN_Y_OFFSET); }
+static inline double vfoot_goal_max_y(const void* b) { return vfoot_read_f64(b, VFOOT_GOAL_MAX_Y_OFFSET); }
 
 /* Body i: 0 the ball, 1..robot count the robots. */
-static inline double vfoot_x(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_X); }
-static inline double vfoot_y(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_Y); }
+static inline double vfoot_x(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_X_OFFSET); }
+static inline double vfoot_y(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_Y_OFFSET); }
 static inline double vfoot_speed(const void* b, int32_t i) {
-  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_SPEED_STEP);
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_SPEED_STEP_OFFSET);
 }
 static inline double vfoot_heading(const void* b, int32_t i) {
-  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_HEADING);
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_HEADING_OFFSET);
 }
-static inline double vfoot_mass(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_MASS); }
+static inline double vfoot_mass(const void* b, int32_t i) { return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_MASS_OFFSET); }
 static inline double vfoot_radius(const void* b, int32_t i) {
-  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_RADIUS);
+  return vfoot_read_f64(b, vfoot_record(i) + VFOOT_REC_RADIUS_OFFSET);
 }
 
 /* Team 1 is numbers 1..k, team 2 k+1..2k. */
@@ -171,7 +204,7 @@ static inline int vfoot_team_of(const void* b, int32_t number) { return number <
 /* Writes up to five characters of `text` as robot `number`'s label (padded
  * with spaces); the field view shows it in its label mode. */
 static inline void vfoot_set_label(void* block, int32_t number, const char* text) {
-  unsigned char* label = (unsigned char*)block + vfoot_record(number) + VFOOT_REC_LABEL;
+  unsigned char* label = (unsigned char*)block + vfoot_record(number) + VFOOT_REC_LABEL_OFFSET;
   int k;
   for (k = 0; k < VFOOT_LABEL_BYTES; ++k) {
     label[k] = (unsigned char)(*text != '\0' ? *text : ' ');

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "agents/snapshot.h"
+#include "protocol/snapshot.h"
 #include "ui/clock_caption.h"
 #include "ui/framework_error.h"
 #include "ui/mainform.h"

@@ -1,17 +1,19 @@
 // TForm1: construction and the handlers of the operator controls and timers.
 #include "ui/mainform.h"
 
+#include <utility>
+
 #include "config/find_file.h"
 #include "ui/framework_error.h"
 #include "ui/text_to_int.h"
 
 namespace vfoot::ui {
 
-TForm1::TForm1(QWidget* owner)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
-      dir_(std::filesystem::current_path()) {
+      dir_(std::move(dir)) {
   BuildControls();
   Sprites[0] = &BallImage;
   for (int32_t i = 1; i <= MaxShownRobots; ++i) Sprites[i] = &RobotImages[i - 1];
@@ -31,7 +33,7 @@ TForm1::TForm1(QWidget* owner)
   InitField();
 
   Agents = LoadAgents(dir_);
-  match_->Agents = &Agents;
+  SeatAgents();
   ShowModeSelect->setCurrentIndex(0);
   match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
 
@@ -43,6 +45,11 @@ TForm1::TForm1(QWidget* owner)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SeatAgents() {
+  Teams = std::make_unique<InProcessTeams>(Agents);
+  match_->Agents = Teams->Seats();
+}
 
 std::filesystem::path TForm1::BitmapFile(const std::string& name) const {
   const std::filesystem::path folder = FindFile(dir_, "BMP").value_or(dir_ / "BMP");
@@ -59,7 +66,7 @@ void TForm1::DebugTimerTimer() {
   MatchState& state = match_->State;
   if (state.Paused == 0 && state.Half < 3) {
     for (int32_t k = 0; k < GameSpeed; ++k) {
-      if (MatchTick(*match_, TickSeconds) != 0) ShowScore();
+      if (MatchTick(*match_) != 0) ShowScore();
     }
   }
   if (state.Half == 3) {

@@ -16,7 +16,8 @@
 #include <string>
 
 #include "agents/agents.h"
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
 
@@ -36,10 +37,10 @@ inline constexpr int32_t MaxShownRobots = 10;
 
 class TForm1 : public QWidget {
  public:
-  // Builds the window and starts the match from the files of the current
-  // directory. Throws ConfigError (a configuration file) or FrameworkError
+  // Builds the window and starts the match from the files of folder `dir`
+  // (the working directory by default). Throws ConfigError (a configuration file) or FrameworkError
   // (a bitmap, a sprite radius, too many robots); no window is shown then.
-  explicit TForm1(QWidget* owner = nullptr);
+  explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path());
   ~TForm1() override;
 
   // Event handlers.
@@ -61,6 +62,9 @@ class TForm1 : public QWidget {
 
   // The match this window runs (exists once the construction has finished).
   Match& CurrentMatch() { return *match_; }
+
+  // Seats the agents of Agents in the match (again, after Agents changed).
+  void SeatAgents();
 
   // Controls, in the order of the window description.
   ImageView* FieldImage = nullptr;
@@ -90,6 +94,7 @@ class TForm1 : public QWidget {
   int32_t GameSpeed = 0;
   double ViewGoalWidth = 0;
   AgentTable Agents;
+  std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
   Bitmap FieldBitmap;
 
  private:

@@ -13,6 +13,8 @@
 #include "ui/error_box.h"
 #include "ui/framework_error.h"
 #include "ui/mainform.h"
+#include "ui/window_options.h"
+#include "options/command_line.h"
 
 namespace vfoot::ui {
 
@@ -30,6 +32,9 @@ bool DisplayExpected() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set(
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+  WindowOptions options;
+  const auto app = MakeWindowApp(options);
+  if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
   if (!DisplayExpected()) {
     std::fprintf(stderr,
                  "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "
@@ -39,7 +44,7 @@ int RunApplication(int argc, char** argv) {
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
   try {
-    form1 = std::make_unique<TForm1>();
+    form1 = std::make_unique<TForm1>(nullptr, options.Dir);
   } catch (const ConfigError& error) {
     ReportConfigError(error);
     return 1;
@@ -52,6 +57,9 @@ int RunApplication(int argc, char** argv) {
     ShowErrorBox(std::string("vfoot: start-up failed: ") + error.what());
     return 1;
   }
+  // The seed of a time-seeded match is otherwise lost; with it, --seed of
+  // the headless runner plays the same kickoffs.
+  std::fprintf(stderr, "vfoot: seed %d\n", form1->CurrentMatch().SeedUsed);
   form1->show();
   TForm2 form2;
   form2.show();

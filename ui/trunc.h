@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/geometry.h"
+#include "sim/geometry.h"
 
 namespace vfoot::ui {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "agents/snapshot.h"
+#include "protocol/snapshot.h"
 
 namespace vfoot::testing {
 

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include "agent_folders.h"
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 
 namespace vfoot {
 namespace {
@@ -50,13 +51,14 @@ Score PlayHalves(const char* folder) {
   const AgentTable agents = LoadAgents(AgentFolder(folder));
   EXPECT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
   EXPECT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
+  InProcessTeams teams(agents);
   Score total;
   for (int32_t seed = 1; seed <= Halves; ++seed) {
     LoadOptions options;
     options.Seed = seed;
     auto match = LoadMatch(dir, options);
-    match->Agents = &agents;
-    while (match->State.Half == 1) MatchTick(*match, TickSeconds);
+    match->Agents = teams.Seats();
+    while (match->State.Half == 1) MatchTick(*match);
     total.team1 += match->State.GoalsRight;
     total.team2 += match->State.GoalsLeft;
   }

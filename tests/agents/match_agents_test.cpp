@@ -6,7 +6,8 @@
 #include <string>
 
 #include "agent_folders.h"
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 #include "faulty_modes.h"
 #include "fixed_commands.h"
 
@@ -26,18 +27,20 @@ class AgentMatch : public ::testing::Test {
     LoadOptions options;
     options.Seed = 7;
     match = LoadMatch(DefaultMatchFolder, options);
-    match->Agents = &agents;
+    teams = std::make_unique<InProcessTeams>(agents);
+    match->Agents = teams->Seats();
   }
   std::string LabelOf(int32_t i) const { return std::string(match->Game.Objects[i].Label, 5); }
   const GameObject& Body(int32_t i) const { return match->Game.Objects[i]; }
 
   AgentTable agents;
+  std::unique_ptr<InProcessTeams> teams;
   std::unique_ptr<Match> match;
 };
 
 TEST_F(AgentMatch, CommandsBecomePerSecondAccelAndOmega) {
   Start("fixed");
-  MatchTick(*match, TickSeconds);
+  MatchTick(*match);
   for (int32_t i = 1; i <= 10; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Body(i).Accel, FIXED_ACCEL(i) / 0.05 / 0.05);
@@ -47,7 +50,7 @@ TEST_F(AgentMatch, CommandsBecomePerSecondAccelAndOmega) {
 
 TEST_F(AgentMatch, LabelsCopyBackAndResetAtKickoff) {
   Start("fixed");
-  MatchTick(*match, TickSeconds);
+  MatchTick(*match);
   for (int32_t i = 1; i <= 10; ++i) {
     const std::string expected = std::string("Fx") + char('0' + i / 10) + char('0' + i % 10) + " ";
     EXPECT_EQ(LabelOf(i), expected);
@@ -61,7 +64,7 @@ TEST_F(AgentMatch, LabelsCopyBackAndResetAtKickoff) {
 
 TEST_F(AgentMatch, WritesOutsideTheOwnLabelDoNotLast) {
   Start("scribbler");  // team 1 writes team 2's labels, the ball's and the header
-  for (int tick = 0; tick < 3; ++tick) MatchTick(*match, TickSeconds);
+  for (int tick = 0; tick < 3; ++tick) MatchTick(*match);
   EXPECT_EQ(LabelOf(0), "Ball ");
   for (int32_t i = 6; i <= 10; ++i) EXPECT_EQ(LabelOf(i), "Robot");
   for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(LabelOf(i), std::string("M\0ne!", 5));  // zero byte kept
@@ -74,7 +77,7 @@ TEST_F(AgentMatch, WritesOutsideTheOwnLabelDoNotLast) {
 TEST_F(AgentMatch, FailingAgentCostsOnlyItsOwnRobots) {
   Start("faulty");  // team 1's robots 1..5: exception, null write, NaN, infinity, division by zero
   for (int tick = 0; tick < 3; ++tick) {
-    MatchTick(*match, TickSeconds);
+    MatchTick(*match);
     for (int32_t i = 1; i <= 5; ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(Body(i).Accel, 0.0);

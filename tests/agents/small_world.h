@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "agents/snapshot.h"
-#include "core/world.h"
+#include "protocol/snapshot.h"
+#include "sim/records.h"
 
 namespace vfoot::testing {
 

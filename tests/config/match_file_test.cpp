@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/readers.h"
+#include "tests/support/model_world.h"
 #include "scratch_dir.h"
 
 namespace vfoot {
@@ -32,7 +33,7 @@ struct Loaded {
   bool sizesRead = false;
   bool parametersRead = false;
   int32_t team1 = -1, team2 = -1;
-  std::unique_ptr<World> world;
+  std::unique_ptr<testing::ModelWorld> world;
   ConfigFailure failure;
 };
 
@@ -51,7 +52,7 @@ Loaded Load(const Overrides& overrides, int lineCount = 22) {
   Loaded loaded;
   loaded.sizesRead = ReadTeamSizes(config, loaded.team1, loaded.team2);
   if (loaded.sizesRead) {
-    loaded.world = std::make_unique<World>(loaded.team1 + loaded.team2 + 1);
+    loaded.world = std::make_unique<testing::ModelWorld>(loaded.team1 + loaded.team2 + 1);
     loaded.world->Game.Team1Count = loaded.team1;
     loaded.parametersRead = ReadMatchParameters(config, loaded.world->Game, loaded.world->Face);
   }

@@ -6,6 +6,7 @@
 
 #include "config/config_error.h"
 #include "config/readers.h"
+#include "tests/support/model_world.h"
 #include "scratch_dir.h"
 
 namespace vfoot {
@@ -37,7 +38,7 @@ void ExpectRow(const Face& f, int i, const Row& r, const std::string& what) {
 // must reset.
 struct TeamFileTest : ::testing::Test {
   ScratchDir dir;
-  World world{5};
+  testing::ModelWorld world{5};
   Config config;
 
   void SetUp() override {

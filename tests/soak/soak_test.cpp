@@ -9,7 +9,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/match.h"
+#include "agents/library_agent.h"
+#include "match/match.h"
 
 namespace vfoot {
 namespace {
@@ -93,8 +94,8 @@ std::unique_ptr<Match> RandomMatch(std::mt19937_64& random) {
     f.Side[i] = i <= perTeam ? -1 : 1;
     f.Tag[i] = i;
   }
-  g.Team1 = &g.Objects[1];
-  g.Team2 = &g.Objects[1 + perTeam];
+  g.Team1 = 1;
+  g.Team2 = 1 + perTeam;
   RandomSeed(m->Random, static_cast<uint32_t>(g.Seed));
   PlaceKickoff(f, g, m->Random);
   StartMatch(*m);
@@ -114,11 +115,12 @@ TEST(Soak, RandomMatchesWithFailingAgentsFinishConsistently) {
   AgentTable agents;
   agents.Team1Entry = &ChaosAgent;
   agents.Team2Entry = &ChaosAgent;
+  InProcessTeams teams(agents);
 
   constexpr int Matches = 3000;
   for (int n = 0; n < Matches; ++n) {
     auto m = RandomMatch(random);
-    m->Agents = &agents;
+    m->Agents = teams.Seats();
     m->Hand.HandNumber = static_cast<int32_t>(random() % (m->Game.Count + 1));
     m->Hand.MouseX = static_cast<double>(random() % 800);
     m->Hand.MouseY = static_cast<double>(random() % 500);

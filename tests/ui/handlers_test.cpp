@@ -151,6 +151,7 @@ TEST_F(WindowTest, GoalUpdatesTheScoreBeforeTheNextTickOfTheSameEvent) {
   watched = form.get();
   scoreSeenByAgent.clear();
   form->Agents.Team1Entry = &ScoreWatcher;
+  form->SeatAgents();
 
   // The ball just short of the right goal line in the mouth, driven into it.
   GameObject& ball = match.Game.Objects[0];

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/art/bmp_writer.h"
+#include "tools/art/bmp_writer.h"
 
 namespace vfoot::uitest {
 

@@ -30,9 +30,10 @@ std::string Slurp(const std::filesystem::path& file) {
 
 // Runs vfoot in `dir` on the offscreen platform, stopped after `seconds`
 // (status 124 then, as `timeout` reports it).
-RunResult RunVfoot(const std::filesystem::path& dir, int seconds = 20) {
+RunResult RunVfoot(const std::filesystem::path& dir, int seconds = 20, const std::string& args = "") {
   const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout " +
-                              std::to_string(seconds) + " '" VFOOT_BINARY "' >out.txt 2>err.txt </dev/null";
+                              std::to_string(seconds) + " '" VFOOT_BINARY "' " + args +
+                              " >out.txt 2>err.txt </dev/null";
   const int raw = std::system(command.c_str());
   RunResult result;
   if (raw != -1 && WIFEXITED(raw)) result.Status = WEXITSTATUS(raw);
@@ -132,6 +133,19 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
   EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("vfoot: seed "), std::string::npos) << result.Err;  // the clock's seed, to replay it
+}
+
+TEST(StartupTest, MatchFolderGivenOnTheCommandLine) {
+  MatchFolder folder;
+  MatchFolder elsewhere;
+  elsewhere.Remove("arg.cfg");  // the working directory's files are not read
+  const RunResult result = RunVfoot(elsewhere.Dir(), 2, "'" + folder.Dir().string() + "'");
+  EXPECT_EQ(result.Status, 124) << result.Err;
+  const RunResult help = RunVfoot(elsewhere.Dir(), 5, "--help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("usage: vfoot"), std::string::npos) << help.Out;
+  EXPECT_EQ(RunVfoot(elsewhere.Dir(), 5, "--bogus").Status, 2);
 }
 
 TEST(StartupTest, NoDisplayIsReportedPlainly) {

@@ -6,8 +6,8 @@
 #include <QColor>
 #include <memory>
 
-#include "agents/snapshot.h"
-#include "core/match.h"
+#include "protocol/snapshot.h"
+#include "match/match.h"
 #include "tests/ui/match_folder.h"
 #include "ui/mainform.h"
 

@@ -8,7 +8,7 @@ static void scribble(void* block, int32_t number, double* turn, double* accel) {
   int other = number <= robots / 2 ? robots / 2 + 1 : 1;
   for (i = other; i < other + robots / 2; ++i) vfoot_set_label(block, i, "XXXXX");
   vfoot_set_label(block, 0, "YYYYY");
-  memcpy(bytes + VFOOT_REC_LABEL + vfoot_record(number), "M\0ne!", 5);
+  memcpy(bytes + VFOOT_REC_LABEL_OFFSET + vfoot_record(number), "M\0ne!", 5);
   memset(bytes, 0x7F, VFOOT_HEADER_BYTES); /* record size 32639, robot count 32639 */
   *turn = 0.01;
   *accel = 0.002;

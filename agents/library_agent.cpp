@@ -1,0 +1,38 @@
+#include "agents/library_agent.h"
+
+#include <cstring>
+
+namespace vfoot {
+
+void LibraryAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep,
+                            WorldSnapshot& kept, AgentAnswer* answers) {
+  if (block_.Size() != view.Size()) block_.Allocate(view.Count());
+  const AgentCallScope scope;  // containment installed once for the team's calls
+  for (int32_t i = first; i <= last; ++i) {
+    std::memcpy(block_.Data(), view.Data(), view.Size());
+    AgentAnswer& answer = answers[i - first];
+    answer = AgentAnswer{};
+    const CallOutcome outcome = CallEntry(entry_, block_, i, answer.Turn, answer.Accel);
+    if (outcome != CallOutcome::Completed) {
+      answer.Faulted = true;
+      answer.Fault = outcome == CallOutcome::Threw       ? FaultKind::Exception
+                     : outcome == CallOutcome::Faulted   ? FaultKind::ProcessorFault
+                                                         : FaultKind::NonFinite;
+    }
+    // The label the agent left becomes what every later call of this tick sees.
+    std::memcpy(view.Label(i), block_.Label(i), LabelBytes);
+    if (i == keep) std::memcpy(kept.Data(), block_.Data(), block_.Size());
+  }
+}
+
+InProcessTeams::InProcessTeams(const AgentTable& table)
+    : team1_(table.Team1Entry),
+      team2_(table.Team2Entry),
+      has1_(table.Team1Entry != nullptr),
+      has2_(table.Team2Entry != nullptr) {}
+
+std::array<TeamAgent*, 2> InProcessTeams::Seats() {
+  return {has1_ ? &team1_ : nullptr, has2_ ? &team2_ : nullptr};
+}
+
+}  // namespace vfoot

@@ -1,0 +1,70 @@
+#include "cli/runner_options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "options/command_line.h"
+
+namespace vfoot {
+namespace {
+
+bool ParseReal(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
+  auto app = std::make_unique<CLI::App>();
+  vfoot::options::ConfigureApp(*app, "vfoot-match",
+                    "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
+                    "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
+  app->add_option("DIR", options.Dir, "the match folder");
+  app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s (required when the half length is 0)")
+      ->type_name("N")
+      ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
+  app->add_option("--seed", options.Seed,
+                  "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
+                  "and a seed taken so is printed on standard error")
+      ->type_name("S");
+  app->add_flag("--json", options.Json, "print one JSON object instead of text");
+  app->add_flag("--hash", options.Hash,
+                "also print the FNV-1a hash of the published snapshot block, chained over\n"
+                "the block at the kickoff and after every tick, and the hash of every\n"
+                "field of the final match state");
+  auto* hand = app->add_option("--hand", options.HandNumber,
+                               "steer robot N by hand toward the field point given by --target")
+                   ->type_name("N");
+  auto* target = app->add_option_function<std::string>(
+                        "--target",
+                        [&options](const std::string& text) {
+                          const auto comma = text.find(',');
+                          double x = 0, y = 0;
+                          if (comma == std::string::npos || !ParseReal(text.substr(0, comma), x) ||
+                              !ParseReal(text.substr(comma + 1), y)) {
+                            throw CLI::ValidationError("--target", "needs X,Y, not '" + text + "'");
+                          }
+                          options.TargetX = x;
+                          options.TargetY = y;
+                        },
+                        "the hand-steering target X,Y in field coordinates")
+                     ->type_name("X,Y");
+  hand->needs(target);
+  target->needs(hand);
+  return app;
+}
+
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
+  RunnerOptions options;
+  auto app = MakeRunnerApp(options);
+  if (!vfoot::options::ParseQuietly(*app, args, error)) return std::nullopt;
+  return options;
+}
+
+}  // namespace vfoot

@@ -1,0 +1,30 @@
+// Command line of the headless runner.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vfoot {
+
+struct RunnerOptions {
+  std::string Dir = ".";
+  std::optional<int64_t> Ticks;  // play this many ticks instead of to the end
+  std::optional<int32_t> Seed;
+  bool Json = false;
+  bool Hash = false;  // also print the block hash chained over every tick and the final state hash
+  std::optional<int32_t> HandNumber;
+  std::optional<double> TargetX, TargetY;
+};
+
+// The runner's options, bound to `options`; the target is split into
+// TargetX and TargetY when parsing succeeds.
+std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options);
+
+// Parses argv[1..]; on a usage error returns nullopt with `error` set.
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace vfoot

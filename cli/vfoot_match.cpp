@@ -1,0 +1,157 @@
+// vfoot-match: plays a match without a window, exactly as the window would
+// (same loading, same agents, same 0.05 s ticks), as fast as it can.
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "agents/agents.h"
+#include "agents/library_agent.h"
+#include "options/command_line.h"
+#include "cli/runner_options.h"
+#include "cli/hand_target.h"
+#include "cli/time_seed.h"
+#include "config/config_error.h"
+#include "match/match.h"
+#include "sim/state_hash.h"
+
+namespace {
+
+using vfoot::Match;
+
+struct Goal {
+  int64_t Tick;
+  int16_t Half;
+  double Clock;
+  int32_t Result;
+  int32_t GoalsRight, GoalsLeft;
+};
+
+struct Outcome {
+  std::vector<Goal> Goals;
+  int64_t Ticks = 0;
+  double WallSeconds = 0;
+  uint64_t BlockHash = 0;
+  uint64_t StateHash = 0;
+};
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+void PrintText(const Outcome& outcome, const Match& match, bool hash) {
+  std::printf("seed %d\n", match.SeedUsed);
+  for (const Goal& g : outcome.Goals) {
+    const auto whole = static_cast<long long>(g.Clock);
+    std::printf("goal  half %d  %lld:%02lld  %s goal  score %d:%d\n", g.Half, whole / 60, whole % 60,
+                g.Result == 1 ? "right" : "left", g.GoalsRight, g.GoalsLeft);
+  }
+  std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
+  if (hash) {
+    std::printf("snapshot hash %s\n", Hex(outcome.BlockHash).c_str());
+    std::printf("state hash %s\n", Hex(outcome.StateHash).c_str());
+  }
+}
+
+void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
+  nlohmann::ordered_json j;
+  j["score"] = {{"right", match.State.GoalsRight},
+                {"left", match.State.GoalsLeft},
+                {"text", std::to_string(match.State.GoalsRight) + ":" + std::to_string(match.State.GoalsLeft)}};
+  j["goals"] = nlohmann::ordered_json::array();
+  for (const Goal& g : outcome.Goals) {
+    j["goals"].push_back({{"tick", g.Tick},
+                          {"half", g.Half},
+                          {"clock", g.Clock},
+                          {"goal", g.Result == 1 ? "right" : "left"},
+                          {"right", g.GoalsRight},
+                          {"left", g.GoalsLeft}});
+  }
+  j["ticks"] = outcome.Ticks;
+  j["half"] = match.State.Half;
+  j["seed"] = match.SeedUsed;
+  if (hash) {
+    j["snapshot_hash"] = Hex(outcome.BlockHash);
+    j["state_hash"] = Hex(outcome.StateHash);
+  }
+  j["wall_seconds"] = outcome.WallSeconds;
+  std::printf("%s\n", j.dump().c_str());
+}
+
+Outcome Play(Match& match, const vfoot::RunnerOptions& options) {
+  Outcome outcome;
+  uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
+  const auto start = std::chrono::steady_clock::now();
+  while (options.Ticks ? outcome.Ticks < *options.Ticks : match.State.Half < 3) {
+    // A goal belongs to the half and clock of the tick that scored it, even
+    // when that tick also ends the half.
+    const int16_t half = match.State.Half;
+    const double clock = match.State.Clock + vfoot::StepSeconds;
+    const int32_t result = vfoot::MatchTick(match);
+    ++outcome.Ticks;
+    if (options.Hash) hash = vfoot::HashBytes(hash, match.Snapshot.Data(), match.Snapshot.Size());
+    if (result != 0) {
+      outcome.Goals.push_back(
+          {outcome.Ticks, half, clock, result, match.State.GoalsRight, match.State.GoalsLeft});
+    }
+  }
+  outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  outcome.BlockHash = hash;
+  outcome.StateHash = vfoot::StateHash(match);
+  return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vfoot::RunnerOptions options;
+  const auto app = vfoot::MakeRunnerApp(options);
+  if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+
+  std::unique_ptr<Match> match;
+  try {
+    vfoot::LoadOptions load;
+    load.Seed = options.Seed;
+    // Every run of this program is a fresh process: a seed from the time
+    // since it started would be the same every run.
+    load.SeedForZero = vfoot::cli::TimeDerivedSeed();
+    match = vfoot::LoadMatch(options.Dir, load);
+  } catch (const vfoot::ConfigError& e) {
+    vfoot::ReportConfigError(e);
+    return 1;
+  }
+  if (match->Game.HalfDuration == 0 && !options.Ticks) {
+    std::fprintf(stderr, "vfoot-match: the half length in %s/arg.cfg is 0, so the match never ends: give --ticks N\n",
+                 options.Dir.c_str());
+    return vfoot::options::UsageStatus;
+  }
+
+  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
+  if (!agents.Team1Problem.empty()) {
+    std::fprintf(stderr, "vfoot-match: team 1 has no agent: %s\n", agents.Team1Problem.c_str());
+  }
+  if (!agents.Team2Problem.empty()) {
+    std::fprintf(stderr, "vfoot-match: team 2 has no agent: %s\n", agents.Team2Problem.c_str());
+  }
+  vfoot::InProcessTeams teams(agents);
+  match->Agents = teams.Seats();
+  // Agent fault containment stays installed for the whole match instead of
+  // being set up anew on every tick.
+  const vfoot::AgentCallScope agentCalls;
+  if (options.HandNumber) {
+    vfoot::cli::AimHand(*match, *options.HandNumber, *options.TargetX, *options.TargetY);
+  } else {
+    match->Hand.HandNumber = -1;
+  }
+
+  const Outcome outcome = Play(*match, options);
+  if (options.Json) {
+    PrintJson(outcome, *match, options.Hash);
+  } else {
+    PrintText(outcome, *match, options.Hash);
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+#include "match/match.h"
+
+namespace vfoot {
+
+Match::Match(int32_t count) : World(count), Face(count) {}
+
+int32_t MatchTick(Match& match, double dt) {
+  CollectCommands(match.Game, match.Agents, match.Hand, match.Tick + 1, match.Collector,
+                  match.Commands.data(), match.Faults);
+  const int32_t result = Step(match.Face, match, match.Commands.data(), match.Workspace, dt);
+  FillSnapshot(match.Snapshot, match.Game);
+  return result;
+}
+
+}  // namespace vfoot

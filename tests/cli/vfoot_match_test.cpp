@@ -1,0 +1,243 @@
+// The headless runner end to end, on the default match and on broken copies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_program.h"
+
+namespace vfoot {
+namespace {
+
+namespace fs = std::filesystem;
+using vfoot::testing::ProgramResult;
+using vfoot::testing::RunProgram;
+using vfoot::testing::Slurp;
+
+const std::string Runner = VFOOT_RUNNER;
+const fs::path MatchDir = VFOOT_MATCH_DIR;
+const fs::path SourceMatch = fs::path(VFOOT_SOURCE_DIR) / "default-match";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A scratch match folder: the default configuration files, no agents.
+class ScratchMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vfoot-runner-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) fs::copy_file(SourceMatch / name, dir / name);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Replaces stored line n (1-based) of `name`; an empty optional drops it.
+  void SetLine(const std::string& name, std::size_t n, const std::optional<std::string>& text) {
+    auto lines = Lines(Slurp(dir / name));
+    if (text) {
+      if (lines.size() < n) lines.resize(n);
+      lines[n - 1] = *text;
+    } else {
+      lines.erase(lines.begin() + static_cast<long>(n - 1), lines.end());
+    }
+    std::ofstream out(dir / name, std::ios::trunc);
+    for (const auto& l : lines) out << l << "\n";
+  }
+  ProgramResult Run(const std::string& args) { return RunProgram(dir, Runner + " " + args); }
+
+  fs::path dir;
+};
+
+TEST(RunnerOnDefaultMatch, PlaysTheWholeMatchAndPrintsTheScore) {
+  const ProgramResult r = RunProgram(MatchDir, Runner + " --seed 11");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  auto lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "seed 11");
+  lines.erase(lines.begin());
+  std::smatch final;
+  ASSERT_TRUE(std::regex_match(lines.back(), final, std::regex(R"(final score (\d+):(\d+))"))) << lines.back();
+  const std::regex goal(R"(goal  half [12]  \d+:\d\d  (right|left) goal  score (\d+):(\d+))");
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], goal)) << lines[i];
+  EXPECT_EQ(lines.size() - 1, std::stoul(final[1]) + std::stoul(final[2]));
+}
+
+TEST(RunnerOnDefaultMatch, SameSeedSameMatch) {
+  const ProgramResult a = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000 --hash");
+  const ProgramResult b = RunProgram(MatchDir, Runner + " --seed 5 --ticks 6000 --hash");
+  ASSERT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(RunnerOnDefaultMatch, JsonReportsTicksAndTheEnd) {
+  const ProgramResult r = RunProgram(MatchDir, Runner + " --seed 3 --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^\{"score":\{"right":\d+,"left":\d+,"text":"\d+:\d+"\},"goals":\[)")))
+      << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("ticks":\d+,"half":3,"seed":3,"wall_seconds":[0-9.]+\}\n$)")))
+      << r.out;
+}
+
+// Whole default matches pinned bit for bit: the published block chained over
+// every tick, and every field of the final state. Any change that moves a
+// body, a clock or a random draw moves these.
+struct GoldenMatch {
+  const char* seed;
+  const char* blockHash;
+  const char* stateHash;
+};
+
+TEST(RunnerOnDefaultMatch, GoldenMatchesAreUnchanged) {
+  const GoldenMatch cases[] = {
+      {"1", "02b07cca92d77f9d", "a0b83d4e10727d61"},
+      {"7", "e2eea836aa5525bf", "8bc5854f0a9170fe"},
+      {"1234", "945b14975135b05a", "35fd17e91b8309ef"},
+      {"-5", "dc94e0197dd50335", "9f75b5d4201e0fcd"},
+  };
+  for (const GoldenMatch& c : cases) {
+    const ProgramResult r = RunProgram(MatchDir, Runner + " --seed " + c.seed + " --hash");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("snapshot hash ") + c.blockHash + "\n"), std::string::npos)
+        << "seed " << c.seed << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string("state hash ") + c.stateHash + "\n"), std::string::npos)
+        << "seed " << c.seed << "\n" << r.out;
+  }
+}
+
+std::string JsonSeed(const std::string& out) {
+  std::smatch m;
+  return std::regex_search(out, m, std::regex(R"("seed":(-?\d+))")) ? m[1].str() : "";
+}
+
+TEST(RunnerOnDefaultMatch, TheSeedDecidesTheKickoff) {
+  const std::string one = RunProgram(MatchDir, Runner + " --seed 5 --ticks 1 --hash").out;
+  const std::string other = RunProgram(MatchDir, Runner + " --seed 6 --ticks 1 --hash").out;
+  EXPECT_NE(one, other);
+}
+
+TEST(RunnerOnDefaultMatch, SeedZeroTakesANewSeedEachRunAndTellsIt) {
+  const ProgramResult a = RunProgram(MatchDir, Runner + " --seed 0 --ticks 1 --json");
+  const ProgramResult b = RunProgram(MatchDir, Runner + " --seed 0 --ticks 1 --json");
+  ASSERT_EQ(a.status, 0) << a.err;
+  const std::string seedA = JsonSeed(a.out), seedB = JsonSeed(b.out);
+  ASSERT_FALSE(seedA.empty()) << a.out;
+  EXPECT_NE(seedA, seedB);
+  // The printed seed plays the same match again.
+  const ProgramResult text = RunProgram(MatchDir, Runner + " --seed 0 --ticks 300 --hash");
+  const std::string seed = Lines(text.out).at(0).substr(5);
+  const ProgramResult again = RunProgram(MatchDir, Runner + " --seed " + seed + " --ticks 300 --hash");
+  EXPECT_EQ(again.out, text.out);
+}
+
+// Each goal is reported with the clock of the tick that scored it: the
+// half's clock runs 0.05 s a tick from the half's first tick.
+TEST(RunnerOnDefaultMatch, GoalsCarryTheClockOfTheirTick) {
+  const ProgramResult r = RunProgram(MatchDir, Runner + " --seed 11 --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_FALSE(j["goals"].empty());
+  const int64_t ticksPerHalf = j["ticks"].get<int64_t>() / 2;
+  for (const auto& goal : j["goals"]) {
+    const int64_t tick = goal["tick"];
+    const int64_t inHalf = goal["half"] == 1 ? tick : tick - ticksPerHalf;
+    EXPECT_NEAR(goal["clock"].get<double>(), 0.05 * static_cast<double>(inHalf), 1e-6) << goal.dump();
+  }
+}
+
+TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {
+  const ProgramResult r = Run("--ticks 100");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("team 1 has no agent"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("team 2 has no agent"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("seed -?[0-9]+\nfinal score 0:0\n"))) << r.out;
+}
+
+TEST_F(ScratchMatch, BadUsageExitsWithTwo) {
+  for (const char* args : {"--bogus", "--ticks", "--hand 3"}) {
+    const ProgramResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("usage: vfoot-match"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+}
+
+TEST_F(ScratchMatch, EndlessHalvesNeedTicks) {
+  SetLine("arg.cfg", 22, "Half duration (0)");
+  EXPECT_EQ(Run("").status, 2);
+  EXPECT_EQ(Run("--ticks 10").status, 0);
+}
+
+TEST_F(ScratchMatch, UnopenableFilePrintsNothingOnStandardOutput) {
+  fs::remove(dir / "TEAM2.cfg");
+  const ProgramResult r = Run("");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("TEAM2.cfg"), std::string::npos) << r.err;
+}
+
+TEST_F(ScratchMatch, FileNamesMatchIgnoringCase) {
+  fs::rename(dir / "arg.cfg", dir / "ARG.CFG");
+  fs::rename(dir / "TEAM1.cfg", dir / "team1.cfg");
+  EXPECT_EQ(Run("--ticks 10").status, 0);
+}
+
+struct BadFile {
+  const char* name;
+  const char* file;
+  std::size_t line;
+  std::optional<std::string> text;  // nullopt: cut the file before `line`
+  const char* reportedLine;         // expected in the diagnostic, e.g. "arg.cfg:2"
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFile : public ScratchMatch, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedFile, PrintsErrorReadingFileAndExitsWithOne) {
+  const BadFile& c = GetParam();
+  SetLine(c.file, c.line, c.text);
+  const ProgramResult r = Run("--ticks 10");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "ERROR READING FILE");
+  EXPECT_NE(r.err.find(c.reportedLine), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFile,
+    ::testing::Values(
+        BadFile{"TeamSizesDiffer", "arg.cfg", 2, "Robots in team 2 (4)", "arg.cfg:2"},
+        BadFile{"NegativeTeamSize", "arg.cfg", 1, "Robots (-1)", "arg.cfg:1"},
+        BadFile{"TooFewParameterLines", "arg.cfg", 22, std::nullopt, "arg.cfg"},
+        BadFile{"LineWithoutOpeningParenthesis", "arg.cfg", 9, "Width 400", "arg.cfg:9"},
+        BadFile{"LineWithoutClosingParenthesis", "arg.cfg", 9, "Width (400", "arg.cfg:9"},
+        BadFile{"ValueThatDoesNotEvaluate", "arg.cfg", 13, "Robot speed (4+)", "arg.cfg:13"},
+        BadFile{"SpaceBeforeClosingParenthesis", "arg.cfg", 13, "Robot speed (4 )", "arg.cfg:13"},
+        BadFile{"BallRadiusZero", "arg.cfg", 20, "Ball radius (0)", "arg.cfg:20"},
+        BadFile{"BallMassNegative", "arg.cfg", 21, "Ball mass (-1)", "arg.cfg:21"},
+        BadFile{"IntegerOutOfRange", "arg.cfg", 4, "Seed (3000000000)", "arg.cfg:4"},
+        BadFile{"FieldRightOutOfRange", "arg.cfg", 5, "Left (2147483000)", "arg.cfg:"},
+        BadFile{"TeamFileTooShort", "TEAM1.cfg", 5, std::nullopt, "TEAM1.cfg"},
+        BadFile{"RobotLineWithSixValues", "TEAM1.cfg", 3, "Back 2 7 10 -220 290 0", "TEAM1.cfg:3"},
+        BadFile{"RobotRadiusZero", "TEAM2.cfg", 2, "Keeper 1 0 10 330 200 PI 2000 1", "TEAM2.cfg:2"},
+        BadFile{"RobotMassNegative", "TEAM2.cfg", 4, "Back 3 7 -10 220 290 PI 2000 3", "TEAM2.cfg:4"},
+        BadFile{"RobotLabelOfOneToken", "TEAM2.cfg", 6, "Striker5 7 10 40 200 PI 2000 5", "TEAM2.cfg:6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vfoot

@@ -1,0 +1,126 @@
+// The source folders are layers: a file may include its own folder and the
+// folders below it, never one above. A folder missing from the table fails
+// too, so that a new folder is placed deliberately.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vfoot {
+namespace {
+
+namespace fs = std::filesystem;
+using Layers = std::map<std::string, std::set<std::string>>;
+
+// Each folder and the folders its files may include (besides its own).
+const Layers Allowed = {
+    {"sdk", {}},
+    {"sim", {}},
+    {"protocol", {"sim", "sdk"}},
+    {"config", {"sim"}},
+    {"agents", {"sim", "sdk", "protocol", "config"}},
+    {"match", {"sim", "sdk", "protocol", "config", "agents"}},
+    {"options", {}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"tools", {}},
+};
+
+// Folders that hold no product code and may include any layer.
+const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build"};
+
+bool IsSource(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".c";
+}
+
+// One line per include that breaks the layering under `root`.
+std::vector<std::string> Violations(const fs::path& root, const Layers& allowed) {
+  std::vector<std::string> found;
+  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  for (const auto& top : fs::directory_iterator(root)) {
+    if (!top.is_directory()) continue;
+    const std::string layer = top.path().filename().string();
+    if (layer.starts_with(".") || layer.starts_with("build") || Unlayered.count(layer)) continue;
+    const auto rules = allowed.find(layer);
+    if (rules == allowed.end()) {
+      found.push_back(layer + "/: a folder that is in no layer");
+      continue;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+      if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+      std::ifstream in(entry.path());
+      const std::string where = fs::relative(entry.path(), root).string();
+      int number = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string target = m[1];
+        const std::string at = where + ":" + std::to_string(number) + ": \"" + target + "\"";
+        if (target.find("..") != std::string::npos) {
+          found.push_back(at + " climbs out of its folder");
+          continue;
+        }
+        const auto slash = target.find('/');
+        if (slash == std::string::npos) {
+          // Beside the file, or at the top of its own folder (the SDK header
+          // as agent sources include it).
+          if (!fs::exists(entry.path().parent_path() / target) && !fs::exists(top.path() / target)) {
+            found.push_back(at + " names no file beside it");
+          }
+          continue;
+        }
+        const std::string folder = target.substr(0, slash);
+        if (folder != layer && !rules->second.count(folder)) found.push_back(at + " reaches " + folder + "/");
+      }
+    }
+  }
+  return found;
+}
+
+struct ScratchTree {
+  ScratchTree() {
+    root = fs::temp_directory_path() / ("vfoot-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+  }
+  ~ScratchTree() { fs::remove_all(root); }
+  void Write(const std::string& name, const std::string& text) {
+    fs::create_directories((root / name).parent_path());
+    std::ofstream(root / name) << text;
+  }
+  fs::path root;
+};
+
+TEST(Layers, TheSourceTreeIncludesOnlyDownwards) {
+  const auto found = Violations(VFOOT_SOURCE_DIR, Allowed);
+  for (const std::string& v : found) ADD_FAILURE() << v;
+}
+
+TEST(Layers, EveryKindOfBreachIsCaught) {
+  ScratchTree tree;
+  tree.Write("sim/a.h", "#include \"sim/b.h\"\n#include <vector>\n");
+  tree.Write("sim/b.h", "#include \"agents/x.h\"\n");             // upwards
+  tree.Write("agents/x.h", "#include \"sim/a.h\"\n#include \"y.h\"\n");  // fine; y.h missing
+  tree.Write("agents/z.cpp", "  #  include \"../ui/w.h\"\n");      // climbing out
+  tree.Write("extra/q.h", "");                                      // unplaced folder
+  tree.Write("tests/t.cpp", "#include \"ui/w.h\"\n");               // tests may reach anything
+  const Layers layers = {{"sim", {}}, {"agents", {"sim"}}};
+  const auto found = Violations(tree.root, layers);
+  std::set<std::string> got(found.begin(), found.end());
+  const std::set<std::string> expected = {
+      "sim/b.h:1: \"agents/x.h\" reaches agents/",
+      "agents/x.h:2: \"y.h\" names no file beside it",
+      "agents/z.cpp:1: \"../ui/w.h\" climbs out of its folder",
+      "extra/: a folder that is in no layer",
+  };
+  EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+}  // namespace vfoot

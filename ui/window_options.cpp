@@ -1,0 +1,17 @@
+#include "ui/window_options.h"
+
+#include "options/command_line.h"
+
+namespace vfoot::ui {
+
+std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
+  auto app = std::make_unique<CLI::App>();
+  vfoot::options::ConfigureApp(*app, "vfoot",
+                               "Shows the match in DIR (default: the working directory) in a window: arg.cfg,\n"
+                               "TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents Team1.dll, Team2.dll\n"
+                               "(else Team1.so, Team2.so).");
+  app->add_option("DIR", options.Dir, "the match folder");
+  return app;
+}
+
+}  // namespace vfoot::ui
