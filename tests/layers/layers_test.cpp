@@ -26,7 +26,8 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"tournament", {}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "tournament"}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
     {"tools", {}},
 };
