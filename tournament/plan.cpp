@@ -82,6 +82,14 @@ Plan PlanFromJson(const std::string& text) {
     settings.SeedsPerPair = j.at("seeds_per_pair");
     settings.MasterSeed = j.at("master_seed");
     if (!j.at("ticks").is_null()) settings.Ticks = j.at("ticks").get<int64_t>();
+    // The schedule written down bounds the work of re-deriving it.
+    size_t pairs = 0;
+    for (const Entrant& a : entrants) {
+      for (const Entrant& b : entrants) pairs += &a != &b && a.Team1 && b.Team2;
+    }
+    if (settings.SeedsPerPair < 1 || pairs == 0 || pairs * static_cast<size_t>(settings.SeedsPerPair) != j.at("matches").size()) {
+      throw TournamentError("its schedule does not follow from its entrants and seeds");
+    }
     Plan plan = MakePlan(std::move(entrants), std::move(settings));
     if (PlanToJson(plan) != nlohmann::ordered_json::parse(text)) {
       throw TournamentError("its schedule does not follow from its entrants and seeds");

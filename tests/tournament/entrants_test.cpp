@@ -105,7 +105,9 @@ TEST(TournamentOptions, EachModeGetsWhatItNeeds) {
     std::string error;
     const auto options = ParseTournamentOptions(c.args, error);
     EXPECT_EQ(options.has_value(), c.ok) << c.args[0] << " " << error;
-    if (options) EXPECT_EQ(options->Mode, c.mode) << c.args[0];
+    if (options) {
+      EXPECT_EQ(options->Mode, c.mode) << c.args[0];
+    }
   }
 }
 

@@ -70,19 +70,23 @@ class FixtureTournament : public ::testing::Test {
     const ProgramResult run = Tournament(scratch_->path(), FixtureArguments() + " --jobs 4 --out fixture");
     ASSERT_EQ(run.status, 0) << run.err;
     table_ = new std::string(run.out);
+    errors_ = new std::string(run.err);
   }
   static void TearDownTestSuite() {
     delete scratch_;
     delete table_;
+    delete errors_;
   }
   static fs::path Fixture() { return scratch_->path() / "fixture"; }
   static const std::string& Table() { return *table_; }
+  static const std::string& FixtureErrors() { return *errors_; }
 
   ScratchFolder here_;
 
  private:
   static inline ScratchFolder* scratch_ = nullptr;
   static inline std::string* table_ = nullptr;
+  static inline std::string* errors_ = nullptr;
 };
 
 }  // namespace vfoot::testing

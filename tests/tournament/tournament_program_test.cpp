@@ -159,6 +159,17 @@ TEST_F(FixtureTournament, WriteFailureStopsAndKeepsWhatWasWritten) {
   }
 }
 
+// The progress line is for terminals only: `script` gives the program one.
+TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
+  const std::string command = std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() + " --jobs 1 --out out";
+  const ProgramResult onTerminal = RunProgram(here_.path(), "script -qec '" + command + "' /dev/null");
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("/12 done, "), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find(" running, "), std::string::npos);
+  EXPECT_NE(onTerminal.out.find(" left"), std::string::npos);
+  EXPECT_EQ(FixtureErrors().find(" running, "), std::string::npos) << FixtureErrors();
+}
+
 TEST(TournamentRefuses, BadEntrantsBeforeTheFirstMatch) {
   ScratchFolder here;
   std::ofstream(here.path() / "notes.so") << "not a library";
