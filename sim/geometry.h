@@ -25,4 +25,12 @@ double ProjectY(double angle, double length);
 // a if a >= b, otherwise b.
 double MaxOf(double a, double b);
 
+// True only when sqrt(squared) > reach is certain from the squares alone: the
+// square exceeds reach squared by a margin far above the rounding of either
+// side. False means "compare the square root", so a caller that skips the
+// root only on true decides exactly as the root would.
+inline bool SurelyBeyond(double squared, double reach) {
+  return reach > 1e-100 && reach < 1e100 && squared > reach * reach * 1.000001;
+}
+
 }  // namespace vfoot

@@ -3,6 +3,7 @@
 #include "sim/motion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -26,6 +27,8 @@ void SizeTables(StepTables& tables, std::size_t count) {
   tables.ImpulseX.resize(count);
   tables.ImpulseY.resize(count);
   tables.Collided.resize(count);
+  tables.HeadingVx.resize(count);
+  tables.HeadingVy.resize(count);
 }
 
 }  // namespace
@@ -50,12 +53,17 @@ namespace {
 
 // Phase 4 for one body: move it (unless a contact already did), then turn
 // and accelerate it under the limits. The new velocity moves it next step.
-void MoveBody(PGameData& game, GameObject& body, double& heading, bool collided, double dt) {
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// `headingVx`, `headingVy`: the velocity `heading` was taken from.
+void MoveBody(PGameData& game, GameObject& body, double& heading, double headingVx, double headingVy,
+              bool collided, double dt) {
   if (!collided) {
     body.X = body.X + dt * body.Vx;
     body.Y = body.Y + dt * body.Vy;
   }
-  if (body.Vx != 0 || body.Vy != 0) heading = NormalizeAngle(Heading(body.Vx, body.Vy));
+  const bool sameVelocity = SameBits(body.Vx, headingVx) && SameBits(body.Vy, headingVy);
+  if ((body.Vx != 0 || body.Vy != 0) && !sameVelocity) heading = NormalizeAngle(Heading(body.Vx, body.Vy));
   const double squared = body.Vx * body.Vx + body.Vy * body.Vy;
   double speed = std::sqrt(squared);
 
@@ -112,8 +120,11 @@ int DetectGoal(const Face& face, World& world) {
 void BounceOffPost(GameObject& body, PostCentre post, double e) {
   const double px = post.X;
   const double py = post.Y;
-  const double d = DistanceTo(body.X, body.Y, px, py);
   const double c = body.Radius + PostRadius;
+  const double dx = body.X - px;
+  const double dy = body.Y - py;
+  if (SurelyBeyond(dx * dx + dy * dy, c)) return;
+  const double d = DistanceTo(body.X, body.Y, px, py);
   if (!(c > d)) return;
   body.X = px - (px - body.X) * c / d;
   body.Y = py - (py - body.Y) * c / d;
@@ -198,6 +209,8 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
       body.Vx = 0;
       body.Vy = 0;
     }
+    tables.HeadingVx[i] = body.Vx;
+    tables.HeadingVy[i] = body.Vy;
   }
 
   // Phase 3; a split step has run its half steps and ends here.
@@ -205,7 +218,9 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   if (detail::RunCollisionPhase(face, world, workspace, tables, dt, depth, result)) return result;
 
   // Phase 4.
-  for (int32_t i = 0; i < count; ++i) MoveBody(game, bodies[i], heading[i], collided[i] != 0, dt);
+  for (int32_t i = 0; i < count; ++i) {
+    MoveBody(game, bodies[i], heading[i], tables.HeadingVx[i], tables.HeadingVy[i], collided[i] != 0, dt);
+  }
 
   // Phases 5 to 7.
   result = DetectGoal(face, world);
