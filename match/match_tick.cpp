@@ -9,6 +9,8 @@ int32_t MatchTick(Match& match, double dt) {
                   match.Commands.data(), match.Faults);
   const int32_t result = Step(match.Face, match, match.Commands.data(), match.Workspace, dt);
   FillSnapshot(match.Snapshot, match.Game);
+  // The next tick's agent view is filled from these same bodies.
+  match.Collector.View.RememberMotionOf(match.Snapshot);
   return result;
 }
 

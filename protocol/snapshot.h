@@ -98,8 +98,25 @@ class WorldSnapshot {
   char* Label(int32_t i) { return reinterpret_cast<char*>(Record(i) + LabelOffset); }
   const char* Label(int32_t i) const { return reinterpret_cast<const char*>(Record(i) + LabelOffset); }
 
+  // Takes over what `filled` knows of speeds and headings of velocities (a
+  // block of the same size filled from the same bodies then fills without
+  // computing them again). Changes no byte of the block.
+  void RememberMotionOf(const WorldSnapshot& filled);
+
+  // A velocity, by its bits, and the speed and heading fields it gave.
+  struct FilledMotion {
+    uint64_t Vx = 0;
+    uint64_t Vy = 0;
+    double SpeedStep = 0;
+    double Heading = 0;
+    bool Known = false;
+  };
+
  private:
+  friend void FillSnapshot(WorldSnapshot& block, const PGameData& game);
+
   std::vector<unsigned char> bytes_;
+  std::vector<FilledMotion> motion_;  // by record, from the last fill
   int32_t count_ = 0;
 };
 
