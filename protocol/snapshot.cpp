@@ -82,6 +82,11 @@ void WorldSnapshot::RememberMotionOf(const WorldSnapshot& filled) {
   if (filled.motion_.size() == motion_.size()) motion_ = filled.motion_;
 }
 
+void WorldSnapshot::CopyHeadings(KnownHeading* to, int32_t count) const {
+  const std::size_t n = std::min<std::size_t>(motion_.size(), static_cast<std::size_t>(std::max(count, 0)));
+  for (std::size_t i = 0; i < n; ++i) to[i] = motion_[i].Heading;
+}
+
 unsigned char* WorldSnapshot::Record(int32_t i) {
   if (i < 0 || i >= count_) return nullptr;
   return bytes_.data() + SnapshotHeaderBytes + static_cast<std::size_t>(i) * SnapshotRecordBytes;
@@ -122,15 +127,15 @@ void FillSnapshot(WorldSnapshot& block, const PGameData& game) {
     // The speed and heading are the costly fields: computed only for a
     // velocity this record (or the block it remembers from) has not seen.
     WorldSnapshot::FilledMotion& motion = block.motion_[static_cast<std::size_t>(i)];
-    const uint64_t vx = std::bit_cast<uint64_t>(body.Vx);
-    const uint64_t vy = std::bit_cast<uint64_t>(body.Vy);
-    if (!motion.Known || motion.Vx != vx || motion.Vy != vy) {
-      motion = {vx, vy, Speed(body.Vx, body.Vy) * StepSeconds, NormalizeAngle(Heading(body.Vx, body.Vy)), true};
-    }
+    const KnownHeading& known = motion.Heading;
+    const bool seen = known.Known && known.Vx == std::bit_cast<uint64_t>(body.Vx) &&
+                      known.Vy == std::bit_cast<uint64_t>(body.Vy);
+    if (!seen) motion.SpeedStep = Speed(body.Vx, body.Vy) * StepSeconds;
+    const double heading = FoldedHeading(motion.Heading, body.Vx, body.Vy);
     StoreDouble(record + offsetof(SnapshotRecord, X), body.X);
     StoreDouble(record + offsetof(SnapshotRecord, Y), body.Y);
     StoreDouble(record + offsetof(SnapshotRecord, SpeedStep), motion.SpeedStep);
-    StoreDouble(record + offsetof(SnapshotRecord, Heading), motion.Heading);
+    StoreDouble(record + offsetof(SnapshotRecord, Heading), heading);
     StoreDouble(record + offsetof(SnapshotRecord, Mass), body.Mass);
     StoreDouble(record + offsetof(SnapshotRecord, Radius), body.Radius);
     std::memcpy(record + offsetof(SnapshotRecord, Label), body.Label, sizeof(SnapshotRecord::Label));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdk/vfoot_agent.h"
+#include "sim/geometry.h"
 #include "sim/records.h"
 
 namespace vfoot {
@@ -102,14 +103,14 @@ class WorldSnapshot {
   // block of the same size filled from the same bodies then fills without
   // computing them again). Changes no byte of the block.
   void RememberMotionOf(const WorldSnapshot& filled);
+  // The headings of the last fill, record by record, into `to[0..count)`
+  // (records the block does not hold are left as they are).
+  void CopyHeadings(KnownHeading* to, int32_t count) const;
 
-  // A velocity, by its bits, and the speed and heading fields it gave.
+  // A velocity, by its bits, and the heading and speed fields it gave.
   struct FilledMotion {
-    uint64_t Vx = 0;
-    uint64_t Vy = 0;
+    KnownHeading Heading;
     double SpeedStep = 0;
-    double Heading = 0;
-    bool Known = false;
   };
 
  private:

@@ -15,6 +15,19 @@ inline constexpr double TwoPi = 6.28318530716;
 double Heading(double vx, double vy);
 // Length of (vx, vy); 0 under the rest marker.
 double Speed(double vx, double vy);
+// A folded heading, NormalizeAngle(Heading(vx, vy)), with the bits of the
+// velocity it was taken from: while a body's velocity keeps its bits, its
+// heading is known without computing it again.
+struct KnownHeading {
+  uint64_t Vx = 0;
+  uint64_t Vy = 0;
+  double Heading = 0;
+  bool Known = false;
+};
+// NormalizeAngle(Heading(vx, vy)), from `known` when it holds these bits;
+// `known` then holds them.
+double FoldedHeading(KnownHeading& known, double vx, double vy);
+
 // Truncation toward zero to 32 bits as the x86 conversion does it: a value
 // that does not fit (or is NaN) gives INT32_MIN, the "integer indefinite".
 int32_t TruncateToInt32(double value);

@@ -38,6 +38,7 @@ void StepWorkspace::Reserve(int32_t count, int32_t maxDepth) {
   const std::size_t levels = static_cast<std::size_t>(std::clamp(maxDepth, 0, ReservedDepthCap)) + 1;
   while (levels_.size() < levels) levels_.emplace_back();
   for (StepTables& tables : levels_) SizeTables(tables, static_cast<std::size_t>(count_));
+  headings_.resize(static_cast<std::size_t>(count_));
 }
 
 StepTables& StepWorkspace::Level(int32_t depth) {
@@ -47,6 +48,11 @@ StepTables& StepWorkspace::Level(int32_t depth) {
     SizeTables(levels_.back(), static_cast<std::size_t>(count_));
   }
   return levels_[index];
+}
+
+KnownHeading* StepWorkspace::Headings(int32_t count) {
+  if (headings_.size() < static_cast<std::size_t>(count)) headings_.resize(static_cast<std::size_t>(count));
+  return headings_.data();
 }
 
 namespace {
@@ -194,6 +200,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   if (tables.Heading.size() < static_cast<std::size_t>(count)) {
     SizeTables(tables, static_cast<std::size_t>(count));
   }
+  KnownHeading* known = workspace.Headings(count);
   double* heading = tables.Heading.data();
   int32_t* collided = tables.Collided.data();
   GameObject* bodies = game.Objects.data();
@@ -204,7 +211,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   // Phase 2: headings; every rest marker becomes a true zero velocity.
   for (int32_t i = 0; i < count; ++i) {
     GameObject& body = bodies[i];
-    heading[i] = NormalizeAngle(Heading(body.Vx, body.Vy));
+    heading[i] = FoldedHeading(known[i], body.Vx, body.Vy);
     if (body.Vy == RestMarker) {
       body.Vx = 0;
       body.Vy = 0;
