@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot {
 namespace {
@@ -25,7 +26,8 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   vfoot::options::ConfigureApp(*app, "vfoot-match",
                     "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
                     "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  app->add_option("DIR", options.Dir, "the match folder");
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
+  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
   app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s (required when the half length is 0)")
       ->type_name("N")
       ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));

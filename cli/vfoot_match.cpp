@@ -9,6 +9,7 @@
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
 #include "cli/time_seed.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
   vfoot::RunnerOptions options;
   const auto app = vfoot::MakeRunnerApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot-match")) {
+    return *status;
+  }
 
   std::unique_ptr<Match> match;
   try {
