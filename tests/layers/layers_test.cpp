@@ -33,7 +33,7 @@ const Layers Allowed = {
 };
 
 // Folders that hold no product code and may include any layer.
-const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build"};
+const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build", "cmake"};
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();
