@@ -72,26 +72,37 @@ TEST_F(FixtureTournament, ExampleTeamWinsWithConsistentCounts) {
   EXPECT_EQ(Table().find("example.so"), Table().find("  1  ") + 5) << Table();
 }
 
-TEST_F(FixtureTournament, KilledMidRunResumesToIdenticalFiles) {
-  const fs::path out = here_.path() / "out";
-  const std::string command = "exec " + std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() +
-                              " --jobs 1 --out " + out.string() + " >/dev/null 2>&1";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  while (ResultCount(out) < 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  const int done = ResultCount(out);
-  ASSERT_LT(done, 12) << "the run ended before it was killed";
+// Killed outright, or stopped by Ctrl-C (the matches running then are ended
+// and not counted as failed): the same command plays the rest.
+TEST_F(FixtureTournament, StoppedMidRunResumesToIdenticalFiles) {
+  for (const int signal : {SIGKILL, SIGINT}) {
+    const fs::path out = here_.path() / ("out" + std::to_string(signal));
+    const std::string command = "exec " + std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() +
+                                " --jobs 2 --out " + out.string() + " >/dev/null 2>&1";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    while (ResultCount(out) < 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int done = ResultCount(out);
+    ASSERT_LT(done, 12) << "the run ended before it was stopped";
+    if (signal == SIGINT) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+      for (const auto& entry : fs::directory_iterator(out / "matches")) {
+        EXPECT_EQ(Slurp(entry.path()).find("\"failed\""), std::string::npos) << entry.path();
+      }
+    }
 
-  const ProgramResult resumed = Tournament(here_.path(), FixtureArguments() + " --out out");
-  ASSERT_EQ(resumed.status, 0) << resumed.err;
-  EXPECT_NE(resumed.err.find(std::to_string(done) + " of 12 matches were done before"), std::string::npos)
-      << resumed.err;
-  EXPECT_EQ(FinalFiles(out), FinalFiles(Fixture()));
+    const ProgramResult resumed = Tournament(here_.path(), FixtureArguments() + " --out " + out.string());
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find(std::to_string(done) + " of 12 matches were done before"), std::string::npos)
+        << resumed.err;
+    EXPECT_EQ(FinalFiles(out), FinalFiles(Fixture())) << signal;
+  }
 }
 
 // A runner beside a copy of the program that dies on the matches of one seed
