@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tournament/match_result.h"
@@ -38,6 +39,8 @@ class OutDir {
   void Start(const Plan& plan) const;
   Plan LoadPlan() const;
 
+  // The result that came back for `job`, if any.
+  std::optional<MatchResult> LoadResult(const Plan& plan, const MatchJob& job) const;
   // The results that came back for matches of `plan`, by match id.
   std::map<std::string, MatchResult> LoadResults(const Plan& plan) const;
   void WriteResult(const MatchResult& result) const;
