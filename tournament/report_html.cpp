@@ -148,7 +148,7 @@ std::string ReportHtml(const ReportModel& m) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tournament standings</title>\n"
       "<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:1.5em}"
-      "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right}th{background:#eee}</style>\n"
+      "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right;white-space:nowrap}th{background:#eee}</style>\n"
       "</head>\n<body>\n<h1>Tournament standings</h1>\n";
   html += "<p>" + std::to_string(m.Entrants) + " entrants, " + std::to_string(m.SeedsPerPair) +
           " seeds per pairing and side (" + seeds + ", from master seed " + std::to_string(m.MasterSeed) + "), " +
