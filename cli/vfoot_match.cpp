@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     return vfoot::options::UsageStatus;
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
+  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
+      options.Dir, {options.Team1Library, options.Team2Library}));
   if (!agents.Team1Problem.empty()) {
     std::fprintf(stderr, "vfoot-match: team 1 has no agent: %s\n", agents.Team1Problem.c_str());
   }
