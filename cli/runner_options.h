@@ -19,6 +19,8 @@ struct RunnerOptions {
   bool Hash = false;  // also print the block hash chained over every tick and the final state hash
   std::optional<int32_t> HandNumber;
   std::optional<double> TargetX, TargetY;
+  // Library files played instead of the folder's Team1/Team2 libraries.
+  std::optional<std::string> Team1Library, Team2Library;
 };
 
 // The runner's options, bound to `options`; the target is split into

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
+  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
+      options.Dir, {options.Team1Library, options.Team2Library}));
   vfoot::cli::ReportMissingAgents(stderr, agents);
   vfoot::InProcessTeams teams(agents);
   match->Agents = teams.Seats();
