@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "cli/recording_options.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 
@@ -65,6 +66,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
                   "one file may play both sides")
       ->type_name("PATH");
+  AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);
   return app;
