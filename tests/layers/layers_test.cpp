@@ -27,8 +27,9 @@ const Layers Allowed = {
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"tournament", {}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament"}},
     {"tools", {}},
 };
 
