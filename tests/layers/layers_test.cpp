@@ -26,7 +26,8 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"web", {"sim", "sdk", "protocol", "config"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "web"}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
     {"tools", {}},
 };
