@@ -152,7 +152,7 @@
     const ctx = canvas.getContext('2d');
     const field = document.createElement('canvas');
     field.width = W; field.height = H;
-    const f = field.getContext('2d', { willReadFrequently: true });
+    const f = field.getContext('2d');
     f.drawImage(images['field.bmp'], 0, 0);
     f.strokeStyle = MENU_COLOUR; f.lineWidth = 8; f.lineCap = 'round';
     const hl = trunc(header.halfLength);
@@ -161,7 +161,9 @@
     const r = trunc(header.halfLength + g * 0.5), b = trunc(header.width * 0.5 + g * 0.5);
     f.beginPath(); f.ellipse((l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2, 0, 0, TWO_PI); f.stroke();
     // Text sits on the field's own colour, white or black by its brightness.
-    const [cr, cg, cb] = f.getImageData(1, 1, 1, 1).data;
+    const probe = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+    probe.drawImage(field, -1, -1);
+    const [cr, cg, cb] = probe.getImageData(0, 0, 1, 1).data;
     const textBack = `rgb(${cr},${cg},${cb})`;
     const textColour = cr + cg + cb <= 350 ? '#fff' : '#000';
 
