@@ -30,8 +30,8 @@ constexpr std::size_t FieldMaxXAt = offsetof(SnapshotHeader, FieldMaxX);
 constexpr std::size_t FieldMaxYAt = offsetof(SnapshotHeader, FieldMaxY);
 constexpr std::size_t GoalMaxYAt = offsetof(SnapshotHeader, GoalMaxY);
 
-inline uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
-inline uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
+[[maybe_unused]] inline uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
+[[maybe_unused]] inline uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
 
 // A little-endian host stores the bytes as they are; any other swaps them.
 template <typename T>

@@ -58,6 +58,24 @@
 /* Defines an entry point: VFOOT_AGENT(Team1_Agent) { ... body ... } */
 #define VFOOT_AGENT(name) VFOOT_EXPORT void name(void* block, int32_t number, double* turn, double* accel)
 
+/* Defines one function `fn` and exports it as both entry points, so one
+ * build plays either side (copy or name it Team1.dll and Team2.dll):
+ *
+ *   VFOOT_AGENT_BOTH(steer) {
+ *     int team = vfoot_team_of(block, number);   1 or 2, from the number
+ *     ...
+ *   }
+ *
+ * `fn` learns its team from the robot number: team 1 is 1..k, team 2
+ * k+1..2k, k = robot count / 2 (vfoot_team_of, vfoot_team_size). When both
+ * sides load the same file, both call into one copy of the library, so
+ * state kept between calls must be kept per team. */
+#define VFOOT_AGENT_BOTH(fn)                                                   \
+  static void fn(void* block, int32_t number, double* turn, double* accel);   \
+  VFOOT_AGENT(Team1_Agent) { fn(block, number, turn, accel); }               \
+  VFOOT_AGENT(Team2_Agent) { fn(block, number, turn, accel); }               \
+  static void fn(void* block, int32_t number, double* turn, double* accel)
+
 VFOOT_EXPORT void Team1_Agent(void* block, int32_t number, double* turn, double* accel);
 VFOOT_EXPORT void Team2_Agent(void* block, int32_t number, double* turn, double* accel);
 
