@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "cli/recording_options.h"
 #include "options/command_line.h"
 
 namespace vfoot {
@@ -55,6 +56,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                         },
                         "the hand-steering target X,Y in field coordinates")
                      ->type_name("X,Y");
+  AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);
   return app;

@@ -27,8 +27,9 @@ const Layers Allowed = {
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
     {"web", {"sim", "sdk", "protocol", "config"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "web"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "web"}},
     {"tools", {}},
 };
 
