@@ -1,9 +1,10 @@
 // The match page in a real headless Chromium: it opens from disk without
-// errors or requests, shows the bodies where the exact per-tick values put
-// them, its controls and keys step and jump, its picture is the field, and
-// without JavaScript it says that it needs it.
-//   node viewer_test.mjs CHROMIUM PAGE.html EXPECTED.json BMP_DIR OUT_DIR
+// errors or requests, shows the bodies where vfoot-replay's --json export
+// puts them, its controls and keys step and jump, its picture is the
+// field, and without JavaScript it says that it needs it.
+//   node viewer_test.mjs CHROMIUM VFOOT_REPLAY RECORDING PAGE.html BMP_DIR OUT_DIR
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -11,10 +12,19 @@ import { launch } from './chromium.mjs';
 import { readBmp, readPng } from './images.mjs';
 import { checks } from './checks.mjs';
 
-const [chromium, pagePath, expectedPath, bmpDir, outDir] = process.argv.slice(2);
-const expected = JSON.parse(readFileSync(expectedPath, 'utf8'));
+const [chromium, replay, recording, pagePath, bmpDir, outDir] = process.argv.slice(2);
 const url = pathToFileURL(resolve(pagePath)).href;
 const { check, finish } = checks();
+
+// The exact values of a few stretches of ticks, as the export gives them.
+const exported = (from, to) => JSON.parse(execFileSync(replay,
+  [recording, '--json', '--from', String(from), '--to', String(to)], { maxBuffer: 1 << 26 }));
+const head = exported(0, 1);
+const last = head.last_tick;
+const goalTicks = head.goals.map((g) => g.tick);
+const stretches = [[0, 1], [Math.floor(last / 3), Math.floor(last / 3) + 1], [last - 1, last],
+  ...goalTicks.map((t) => [t - 1, t + 1])];
+const samples = stretches.flatMap(([from, to]) => exported(from, to).frames);
 
 const READY = `new Promise((done) => {
   const v = window.vfootViewer;
@@ -23,8 +33,14 @@ const READY = `new Promise((done) => {
   setTimeout(() => done('not ready: ' + (v && v.error)), 10000);
 })`;
 
-const clockOf = (s) => (s.half === 3 ? 'КОНЕЦ ИГРЫ'
-  : `${s.minutes}:${s.seconds < 10 ? '0' : ''}${s.seconds} (${s.half})`);
+// The caption the window shows for that half and clock.
+function assertClock(caption, sample) {
+  if (sample.half === 3) return assert.equal(caption, 'КОНЕЦ ИГРЫ');
+  const m = caption.match(/^(\d+):(\d\d) \((\d)\)$/);
+  assert.ok(m, `clock caption ${caption}`);
+  assert.equal(Number(m[3]), sample.half);
+  assert.ok(Math.abs(Number(m[1]) * 60 + Number(m[2]) - sample.clock) < 1, `${caption} at clock ${sample.clock}`);
+}
 const turnBetween = (a, b) => Math.abs(Math.atan2(Math.sin(a - b), Math.cos(a - b)));
 
 const browser = await launch(chromium);
@@ -33,28 +49,28 @@ try {
   await browser.open(url);
   assert.equal(await browser.eval(READY), 'ready');
   const viewer = await browser.eval('({ frames: vfootViewer.frames, bodies: vfootViewer.bodies, goals: vfootViewer.goals, bits: vfootViewer.positionBits })');
-  const F = viewer.frames, last = F - 1;
 
   await check('the page holds the whole match', () => {
-    assert.equal(viewer.frames, expected.frames);
-    assert.equal(viewer.bodies, expected.bodies);
-    assert.deepEqual(viewer.goals, expected.goals);
+    assert.equal(viewer.frames, last + 1);
+    assert.equal(viewer.bodies, samples[0].bodies.length);
+    assert.deepEqual(viewer.goals, goalTicks);
   });
 
   await check('seeking puts every body where the exact values do', async () => {
     const unit = 2 ** -viewer.bits;
-    for (const sample of expected.samples) {
+    for (const sample of samples) {
       const s = await browser.eval(`(vfootViewer.seek(${sample.tick}), vfootViewer.state())`);
       assert.equal(s.tick, sample.tick);
-      assert.equal(s.clock, clockOf(sample), `clock at ${sample.tick}`);
-      assert.equal(s.score, `${sample.right}:${sample.left}`, `score at ${sample.tick}`);
+      assertClock(s.clock, sample);
+      assert.equal(s.score, `${sample.score.right}:${sample.score.left}`, `score at ${sample.tick}`);
       sample.bodies.forEach((want, i) => {
         const got = s.bodies[i], where = `tick ${sample.tick} body ${i}`;
         assert.ok(Math.abs(got.x - want.x) <= unit, `${where}: x ${got.x} for ${want.x}`);
         assert.ok(Math.abs(got.y - want.y) <= unit, `${where}: y ${got.y} for ${want.y}`);
         assert.ok(turnBetween(got.heading, want.heading) <= Math.PI / 65536 + 1e-9,
           `${where}: heading ${got.heading} for ${want.heading}`);
-        assert.equal(got.label, want.label, `${where}: label`);
+        // The export ends a label at its first zero byte; the page keeps all five.
+        assert.equal(got.label.split('\0')[0], want.label, `${where}: label`);
       });
     }
   });
