@@ -79,17 +79,17 @@ void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
   }
 }
 
-t::Runner FindRunner() {
+std::string FindRunner() {
   const std::string program = t::ProgramBesideUs("vfoot-match");
   if (::access(program.c_str(), X_OK) != 0) throw t::TournamentError("no runner " + program + " beside this program");
-  return t::FindRunner(program);
+  return program;
 }
 
 void OnStopSignal(int) { t::RequestStop(); }
 
 int Run(const TournamentOptions& o) {
   const t::Plan plan = MakePlan(o);
-  const t::Runner runner = FindRunner();
+  const std::string runner = FindRunner();
   const t::OutDir out(o.Out);
   out.Start(plan);
   const int32_t jobs = o.Jobs > 0 ? o.Jobs : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));

@@ -31,7 +31,7 @@ class OutDir {
   std::filesystem::path PlanFile() const { return root_ / "tournament.json"; }
   std::filesystem::path ResultFile(const std::string& id) const { return root_ / "matches" / (id + ".json"); }
   // Relative to the root, as the report links it.
-  static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".rec"; }
+  static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".vfr"; }
 
   // Creates the folder and writes the plan; when the folder already holds a
   // plan, it must be the same tournament with the same libraries (their
