@@ -2,6 +2,7 @@
 // the start-up names its cause on standard error and ends with status 1, in
 // the order the construction meets them; a good folder keeps running.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -85,6 +86,12 @@ TEST(StartupTest, EveryFailureStopsTheStartUpWithItsCause) {
        [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.Width = "4/0+"; })); }, "arg.cfg",
        "ERROR READING FILE"},
       {"team file missing", [](MatchFolder& f) { f.Remove("TEAM2.cfg"); }, "TEAM2.cfg"},
+      {"field bitmap a FIFO",
+       [](MatchFolder& f) {
+         f.Remove("BMP/field.bmp");
+         ::mkfifo((f.Dir() / "BMP/field.bmp").c_str(), 0600);
+       },
+       "field.bmp: not a regular file but a FIFO"},
       // The construction meets them in order: bitmaps before the match,
       // the match before the sprites, the ball before the robots.
       {"field bitmap before configuration",
@@ -134,6 +141,15 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
   EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find("vfoot: seed "), std::string::npos) << result.Err;  // the clock's seed, to replay it
+}
+
+TEST(StartupTest, AgentLoadProblemsAreReported) {
+  MatchFolder folder;
+  folder.WriteText("Team1.dll", "not a library");
+  const RunResult result = RunVfoot(folder.Dir(), 2);
+  EXPECT_EQ(result.Status, 124) << result.Err;  // the match goes on without that team's agent
+  EXPECT_NE(result.Err.find("vfoot: team 1 has no agent: "), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find((folder.Dir() / "Team1.dll").string()), std::string::npos) << result.Err;
 }
 
 TEST(StartupTest, MatchFolderGivenOnTheCommandLine) {
