@@ -34,6 +34,11 @@ void LoadTeam(const std::filesystem::path& dir, int team, void*& library, AgentE
     return;
   }
   file = *path;
+  // The loader would wait on a FIFO for a writer.
+  if (const auto kind = IrregularFileKind(*path)) {
+    problem = path->string() + ": not a regular file but " + *kind;
+    return;
+  }
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
   const std::string name = stem + "_Agent";
