@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "tests/ui/match_folder.h"
 
@@ -141,6 +142,29 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
   EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find("vfoot: seed "), std::string::npos) << result.Err;  // the clock's seed, to replay it
+}
+
+// On a desktop (an X server here) a configuration failure also waits in an
+// error box; standard output and standard error stay as everywhere else.
+TEST(StartupTest, ConfigurationFailureOnADesktopAlsoShowsTheBox) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  MatchFolder folder;
+  folder.Write(With([](MatchSettings& s) { s.Width = "4/0+"; }));
+  std::string command = "cd '";
+  command.append(folder.Dir().string())
+      .append("' && xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "' >out.txt 2>err.txt </dev/null");
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 124);  // still waiting in the box when stopped
+  EXPECT_EQ(Slurp(folder.Dir() / "out.txt"), "ERROR READING FILE");
+  // Qt may add lines of its own about the X session; ours is one line.
+  std::istringstream err(Slurp(folder.Dir() / "err.txt"));
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(err, line);) {
+    if (line.starts_with("vfoot")) ours.push_back(line);
+  }
+  ASSERT_EQ(ours.size(), 1u) << err.str();
+  EXPECT_NE(ours[0].find("arg.cfg:9"), std::string::npos) << ours[0];
 }
 
 TEST(StartupTest, AgentLoadProblemsAreReported) {
