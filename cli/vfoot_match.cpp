@@ -14,6 +14,8 @@
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
 #include "cli/runner_report.h"
+#include "cli/runner_recording.h"
+#include "cli/replay_pictures.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
 #include "match/match.h"
@@ -91,7 +93,7 @@ void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
   std::printf("%s\n", j.dump().c_str());
 }
 
-Outcome Play(Match& match, const vfoot::RunnerOptions& options) {
+Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::Recorder* recorder) {
   Outcome outcome;
   uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
   const auto start = std::chrono::steady_clock::now();
@@ -103,6 +105,7 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options) {
     const double clock = match.State.Clock + vfoot::StepSeconds;
     const int32_t result = vfoot::MatchTick(match);
     ++outcome.Ticks;
+    if (recorder) recorder->Tick(match);
     if (options.Hash) hash = vfoot::HashBytes(hash, match.Snapshot.Data(), match.Snapshot.Size());
     if (result != 0) {
       outcome.Goals.push_back(
@@ -129,15 +132,19 @@ int main(int argc, char** argv) {
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
 
   std::unique_ptr<Match> match;
+  vfoot::cli::RecordingSide recording;
   try {
     vfoot::LoadOptions load;
     load.Seed = options.Seed;
     // Every run of this program is a fresh process: a seed from the time
     // since it started would be the same every run.
     load.SeedForZero = vfoot::cli::TimeDerivedSeed();
-    match = vfoot::LoadMatch(options.Dir, load);
+    match = options.From.empty() ? vfoot::LoadMatch(options.Dir, load) : vfoot::cli::LoadPlayOn(options, recording);
   } catch (const vfoot::ConfigError& e) {
     vfoot::ReportConfigError(e);
+    return 1;
+  } catch (const vfoot::record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return 1;
   }
   if (match->Game.HalfDuration == 0 && !options.Ticks) {
@@ -152,7 +159,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
+  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
+      options.Dir, {options.Team1Library, options.Team2Library}));
   vfoot::ReportAgentProblems(stderr, "vfoot-match", agents);
   vfoot::InProcessTeams teams(agents);
   match->Agents = teams.Seats();
@@ -165,7 +173,11 @@ int main(int argc, char** argv) {
     match->Hand.HandNumber = -1;
   }
 
-  const Outcome outcome = Play(*match, options);
+  if (!vfoot::cli::StartRecordingSide(options, recording, *match)) return 1;
+
+  const Outcome outcome = Play(*match, options, recording.Writer.get());
+  if (!vfoot::cli::FinishRecordingSide(recording, *match)) return 1;
+  if (!options.Png.empty() && !vfoot::cli::WriteRunnerPng(*match, options)) return 1;
   if (options.Json) {
     PrintJson(outcome, *match, options.Hash);
   } else {

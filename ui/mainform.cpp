@@ -9,11 +9,15 @@
 
 namespace vfoot::ui {
 
-TForm1::TForm1(QWidget* owner, std::filesystem::path dir)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir) : TForm1(owner, std::move(dir), nullptr) {}
+
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
-      dir_(std::move(dir)) {
+      dir_(std::move(dir)),
+      match_(std::move(shown)),
+      showsRecording_(match_ != nullptr) {
   BuildControls();
   Sprites[0] = &BallImage;
   for (int32_t i = 1; i <= MaxShownRobots; ++i) Sprites[i] = &RobotImages[i - 1];
@@ -32,8 +36,10 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir)
 
   InitField();
 
-  Agents = LoadAgents(dir_);
-  SeatAgents();
+  if (!showsRecording_) {
+    Agents = LoadAgents(dir_);
+    SeatAgents();
+  }
   ShowModeSelect->setCurrentIndex(0);
   match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
 
@@ -64,7 +70,7 @@ int TForm1::OuterWidth() const {
 
 void TForm1::DebugTimerTimer() {
   MatchState& state = match_->State;
-  if (state.Paused == 0 && state.Half < 3) {
+  if (!showsRecording_ && state.Paused == 0 && state.Half < 3) {
     for (int32_t k = 0; k < GameSpeed; ++k) {
       if (MatchTick(*match_) != 0) ShowScore();
     }

@@ -41,6 +41,11 @@ class TForm1 : public QWidget {
   // (the working directory by default). Throws ConfigError (a configuration file) or FrameworkError
   // (a bitmap, a sprite radius, too many robots); no window is shown then.
   explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path());
+  // Shows `shown` (a match rebuilt from a recording, its snapshot filled)
+  // instead of playing the match of `dir`, whose BMP/ still gives the
+  // bitmaps: no agents are loaded and the timer only redraws; whoever holds
+  // the recording moves the state.
+  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown);
   ~TForm1() override;
 
   // Event handlers.
@@ -107,6 +112,7 @@ class TForm1 : public QWidget {
 
   std::filesystem::path dir_;
   std::unique_ptr<Match> match_;
+  bool showsRecording_ = false;
   int32_t shownRobots_ = 0;  // sprites prepared by InitField
   // The clock Label4 shows, so that its caption is rebuilt only on a change.
   int64_t clockShown_ = -1;

@@ -94,8 +94,8 @@ TEST_F(ScratchFolder, FileThatIsNoLibraryIsAProblem) {
   const Case cases[] = {
       {"text", [](const fs::path& p) { std::ofstream(p) << "MZ this is not a shared object\n"; }, "Team1.dll"},
       {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       "Team1.dll: not a regular file but a FIFO"},
-      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "Team1.dll: not a regular file but a directory"},
+       "Team1.dll is a FIFO"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "Team1.dll is a directory"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir / "Team1.dll");

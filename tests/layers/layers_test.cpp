@@ -26,8 +26,11 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"web", {"sim", "sdk", "protocol", "config"}},
+    {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"tournament", {}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web"}},
     {"tools", {}},
 };
 
