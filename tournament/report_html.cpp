@@ -155,6 +155,9 @@ std::string ReportHtml(const ReportModel& m) {
           m.Length + ". " + std::to_string(m.Played) + " of " + std::to_string(m.Scheduled) + " matches played";
   if (m.Failed > 0) html += ", " + std::to_string(m.Failed) + " failed (run the tournament again to replay them)";
   html += ".</p>\n<h2>Standings</h2>\n" + StandingsTable(m) + "<h2>Ratings with 95 % intervals</h2>\n" +
+          "<p>A Bradley-Terry fit of all results (a draw counts half a win), on the Elo scale averaging "
+          "1500; each interval spans the middle 95 % of the fits to " + std::to_string(BootstrapResamples) +
+          " resamples of the matches, drawn from the master seed.</p>\n" +
           RatingChart(m) + "<h2>Head to head</h2>\n" + HeadToHead(m) + "<h2>Agent faults</h2>\n" + Faults(m) +
           "<h2>Matches</h2>\n" + Results(m) + "</body>\n</html>\n";
   return html;
