@@ -26,13 +26,14 @@ std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path
 }
 
 void LoadTeam(const std::filesystem::path& dir, int team, void*& library, AgentEntry& entry,
-              std::string& problem) {
+              std::string& problem, std::filesystem::path& file) {
   const std::string stem = "Team" + std::to_string(team);
   const auto path = FindTeamLibrary(dir, stem);
   if (!path) {
     problem = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
     return;
   }
+  file = *path;
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
   const std::string name = stem + "_Agent";
@@ -66,8 +67,8 @@ void* FindEntry(void* library, const char* name, std::string& problem) {
 
 AgentTable LoadAgents(const std::filesystem::path& dir) {
   AgentTable table;
-  LoadTeam(dir, 1, table.Team1Library, table.Team1Entry, table.Team1Problem);
-  LoadTeam(dir, 2, table.Team2Library, table.Team2Entry, table.Team2Problem);
+  LoadTeam(dir, 1, table.Team1Library, table.Team1Entry, table.Team1Problem, table.Team1Path);
+  LoadTeam(dir, 2, table.Team2Library, table.Team2Entry, table.Team2Problem, table.Team2Path);
   return table;
 }
 

@@ -12,6 +12,7 @@ namespace vfoot {
 
 struct RunnerOptions {
   std::string Dir = ".";
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
   std::optional<int64_t> Ticks;  // play this many ticks instead of to the end
   std::optional<int32_t> Seed;
   bool Json = false;

@@ -9,6 +9,7 @@ namespace vfoot::ui {
 
 struct WindowOptions {
   std::string Dir = ".";  // the match folder
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
 };
 
 // The window's options, bound to `options`.

@@ -29,12 +29,13 @@ const Layers Allowed = {
     {"web", {"sim", "sdk", "protocol", "config"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "web"}},
+    {"tournament", {}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "web", "tournament"}},
     {"tools", {}},
 };
 
 // Folders that hold no product code and may include any layer.
-const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build"};
+const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build", "cmake"};
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();
