@@ -35,7 +35,7 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
 }
 
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
-                     const std::array<std::string, 2>& teamNames, const char* program) {
+                     const std::array<std::string, 2>& teamNames, const char* program, const std::string& home) {
   const std::filesystem::path bmp = FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
   std::filesystem::path temporary = out;
   temporary += ".part-" + std::to_string(::getpid());
@@ -43,7 +43,7 @@ bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchD
     const web::MatchFrames frames = ReplayFrames(replay, teamNames);
     std::ofstream file(temporary, std::ios::binary);
     if (!file) throw web::PageError("cannot write " + temporary.string());
-    web::WriteMatchPage(frames, bmp, file);
+    web::WriteMatchPage(frames, bmp, file, home);
     file.close();
     if (!file) throw web::PageError("cannot write " + temporary.string());
     std::filesystem::rename(temporary, out);

@@ -19,8 +19,10 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
 
 // Writes the page to `out` through a temporary file beside it, so that a
 // failure leaves no page behind. The sprites come from `matchDir`'s BMP/.
-// Returns false after printing why (after `program`: ) on standard error.
+// `home` is the page's link back (web::WriteMatchPage). Returns false after
+// printing why (after `program`: ) on standard error.
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
-                     const std::array<std::string, 2>& teamNames, const char* program = "vfoot-replay");
+                     const std::array<std::string, 2>& teamNames, const char* program = "vfoot-replay",
+                     const std::string& home = "");
 
 }  // namespace vfoot::cli

@@ -48,7 +48,7 @@ int32_t WriteTournamentPages(const tournament::Plan& plan, const tournament::Out
       const Page& p = pages[k];
       try {
         record::Replay replay(p.Recording);
-        if (!WriteReplayPage(replay, plan.Settings.MatchDir, p.Html, p.Names, "vfoot-tournament")) ++missing;
+        if (!WriteReplayPage(replay, plan.Settings.MatchDir, p.Html, p.Names, "vfoot-tournament", "../report.html")) ++missing;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "vfoot-tournament: %s: no page written: %s\n", p.Html.string().c_str(), e.what());
         ++missing;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tournament/entrant_pages.h"
 #include "tournament/out_dir.h"
 
 namespace vfoot::tournament {
@@ -42,7 +43,8 @@ std::string StandingsTable(const ReportModel& m) {
   int place = 0;
   for (const StandingRow& row : m.Standings) {
     const Record& g = row.Games;
-    html += "<tr>" + Cell(std::to_string(++place)) + Cell(Escape(row.Name)) + Cell(row.Sides) +
+    const std::string page = "<a href=\"" + EntrantPageName(row.Name) + "\">" + Escape(row.Name) + "</a>";
+    html += "<tr>" + Cell(std::to_string(++place)) + Cell(page) + Cell(row.Sides) +
             Cell(std::to_string(g.Played)) + Cell(std::to_string(g.Won)) + Cell(std::to_string(g.Drawn)) +
             Cell(std::to_string(g.Lost)) + Cell(std::to_string(g.GoalsFor) + ":" + std::to_string(g.GoalsAgainst)) +
             Cell(std::to_string(g.Points())) + Cell(Number(row.Rating.Value)) +

@@ -66,7 +66,8 @@ std::string FillTemplate(std::string_view page, std::initializer_list<std::pair<
 
 }  // namespace
 
-void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out) {
+void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
+                    std::string_view home) {
   if (frames.Frames() == 0 || frames.BodyCount() == 0) throw PageError("the match has no frames");
   const std::vector<std::string> sprites = SpriteFiles(frames);
 
@@ -109,8 +110,11 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
 
   const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
   const std::string packed = Base64(Deflate(payload));
+  const std::string nav =
+      home.empty() ? "" : "<nav><a href=\"" + EscapeHtml(home) + "\">Турнирная таблица</a></nav>\n  ";
   out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},
                                    {"{{STYLE}}", ViewerCss},
+                                   {"{{NAV}}", nav},
                                    {"{{HEADER}}", data},
                                    {"{{FRAMES}}", packed},
                                    {"{{SCRIPT}}", ViewerJs}});

@@ -140,8 +140,10 @@ TEST(MatchPage, TheDefaultMatchIsOneSmallSelfContainedFile) {
   const std::string page = out.str();
   EXPECT_LE(page.size(), 10u << 20);
   EXPECT_NE(page.find("<noscript>"), std::string::npos);
-  // Nothing the browser would fetch: no external script, style, image or font.
-  EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=|url\(|@import|https?:)", std::regex::icase)));
+  // Nothing the browser would fetch: no external script, style, image or
+  // font (the empty icon is inline, so that no favicon is asked for).
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=\s*"(?!data:)|url\(|@import|https?:)", std::regex::icase)));
+  EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
   std::printf("default match page: %zu bytes\n", page.size());
 }
 

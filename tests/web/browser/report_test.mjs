@@ -50,6 +50,9 @@ try {
 
   await check('the standings table is standings.csv', () => {
     const shown = table(tables, ['#', 'entrant']);
+    const results = table(tables, ['match', 'team 1', 'team 2']);
+    const names = new Set(records('standings.csv').map((r) => r.name));
+    for (const row of results.slice(1)) assert.ok(names.has(row[1]) && names.has(row[2]), row.join(' '));
     assert.ok(shown, 'no standings table');
     const rows = records('standings.csv');
     assert.equal(shown.length - 1, rows.length);
@@ -78,27 +81,47 @@ try {
     }
   });
 
-  await check('every link resolves, from disk and from a static server', async () => {
-    const links = await browser.eval(LINKS);
-    const pages = links.filter((l) => l.endsWith('.html'));
-    assert.ok(pages.length > 0, 'the report links no match page');
-    for (const link of links) {
-      assert.ok(link.startsWith('file:'), `${link} leaves the folder`);
-      assert.ok(existsSync(fileURLToPath(link)), `${link} is missing`);
-      const served = await fetch(site + link.slice(pathToFileURL(root).href.length + 1));
-      assert.equal(served.status, 200, `${link} over http`);
+  await check('every link of every page resolves, from disk and from a static server', async () => {
+    // Walks the site from the report: entrant pages, match pages, and back.
+    const base = pathToFileURL(root).href + '/';
+    const seen = new Set([base + 'report.html']), queue = [...seen];
+    let pages = 0;
+    while (queue.length) {
+      const page = queue.shift();
+      await browser.open(page);
+      for (const link of await browser.eval(LINKS)) {
+        assert.ok(link.startsWith(base), `${page} links ${link}, outside the folder`);
+        assert.ok(existsSync(fileURLToPath(link)), `${page} links ${link}, which is missing`);
+        const served = await fetch(site + link.slice(base.length));
+        assert.equal(served.status, 200, `${link} over http`);
+        if (link.endsWith('.html') && !seen.has(link)) {
+          seen.add(link);
+          queue.push(link);
+        }
+      }
+      ++pages;
     }
-    // The results table names the entrants that standings.csv has.
-    const results = table(tables, ['match', 'team 1', 'team 2']);
-    const names = new Set(records('standings.csv').map((r) => r.name));
-    for (const row of results.slice(1)) assert.ok(names.has(row[1]) && names.has(row[2]), row.join(' '));
+    const names = records('standings.csv').map((r) => r.name);
+    const matches = records('head_to_head.csv').reduce((n, p) => n + Number(p.played), 0) / 2;
+    // The report, one page per entrant, one per match.
+    assert.equal(pages, 1 + names.length + matches);
+  });
+
+  await check('each entrant\'s page lists its matches', async () => {
+    for (const row of records('standings.csv')) {
+      await browser.open(pathToFileURL(join(root, 'entrants', row.name + '.html')).href);
+      const shown = table(await browser.eval(TABLES), ['match', 'side', 'opponent']);
+      assert.equal(shown.length - 1, Number(row.played), row.name);
+      const won = shown.filter((r) => r[5] === 'won').length;
+      assert.equal(won, Number(row.won), `${row.name} won`);
+    }
   });
 
   await check('a linked match page plays when the report is served over http', async () => {
     await browser.open(site + 'report.html');
-    const first = await browser.eval(`document.querySelector('a[href$=".html"]').href`);
+    const first = await browser.eval(`document.querySelector('a[href^="viewer/"]').href`);
     const opened = browser.event('Page.loadEventFired');
-    await browser.eval(`document.querySelector('a[href$=".html"]').click()`);
+    await browser.eval(`document.querySelector('a[href^="viewer/"]').click()`);
     await opened;
     assert.equal(await browser.eval('location.href'), first);
     const ready = await browser.eval(`new Promise((done) => {
@@ -113,7 +136,11 @@ try {
     assert.match(s.score, /^\d+:\d+$/);
   });
 
-  await check('no console errors', () => assert.deepEqual(browser.errors, []));
+  await check('no console errors', () => {
+    // A browser asks a web server for /favicon.ico by itself; the report has none.
+    const errors = browser.errors.filter((e) => !/ 404 .*\/favicon\.ico$/.test(e));
+    assert.deepEqual(errors, [], errors.join('\n'));
+  });
 } finally {
   await browser.close();
   server.close();
