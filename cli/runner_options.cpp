@@ -59,6 +59,13 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                         },
                         "the hand-steering target X,Y in field coordinates")
                      ->type_name("X,Y");
+  app->add_option("--team1", options.Team1Library,
+                  "play team 1 with the agent library PATH instead of the folder's Team1 library")
+      ->type_name("PATH");
+  app->add_option("--team2", options.Team2Library,
+                  "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
+                  "one file may play both sides")
+      ->type_name("PATH");
   AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);

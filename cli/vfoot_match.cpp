@@ -12,9 +12,9 @@
 #include "options/match_folder.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
+#include "cli/runner_report.h"
 #include "cli/runner_recording.h"
 #include "cli/replay_pictures.h"
-#include "cli/runner_report.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
 #include "match/match.h"
@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
+  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
+      options.Dir, {options.Team1Library, options.Team2Library}));
   vfoot::cli::ReportMissingAgents(stderr, agents);
   vfoot::InProcessTeams teams(agents);
   match->Agents = teams.Seats();

@@ -28,9 +28,9 @@ const Layers Allowed = {
     {"options", {}},
     {"web", {"sim", "sdk", "protocol", "config"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
     {"tournament", {}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "web", "tournament"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web"}},
     {"tools", {}},
 };
 

@@ -95,7 +95,8 @@ TEST(Replay, HoldsTheMatchConfigurationSeedAndAgents) {
   EXPECT_EQ(r.Team2Cfg, vfoot::testing::Slurp(FixtureMatch::Get().Dir() / "TEAM2.cfg"));
   EXPECT_EQ(r.Libraries[0].Name, "Team1.dll");
   EXPECT_EQ(r.Libraries[0].Sha256.size(), 64u);
-  // The example team is one library serving both sides.
+  EXPECT_EQ(r.Libraries[1].Name, "Team2.dll");
+  // The default folder's two libraries are copies of the one example team.
   EXPECT_EQ(r.Libraries[0].Sha256, r.Libraries[1].Sha256);
 }
 
