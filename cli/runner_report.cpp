@@ -18,14 +18,6 @@ void PrintTeamAgents(std::FILE* out, const AgentTable& agents) {
   }
 }
 
-void ReportMissingAgents(std::FILE* err, const AgentTable& agents) {
-  const std::string* problems[] = {&agents.Team1Problem, &agents.Team2Problem};
-  for (int team = 0; team < 2; ++team) {
-    if (problems[team]->empty()) continue;
-    std::fprintf(err, "vfoot-match: team %d has no agent: %s\n", team + 1, Printable(*problems[team]).c_str());
-  }
-}
-
 std::string FinalWhistleLine(int64_t played, int64_t asked) {
   return "final whistle after " + std::to_string(played) + " ticks (--ticks " + std::to_string(asked) +
          " asked for more)";

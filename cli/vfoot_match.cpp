@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/agent_problems.h"
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "options/command_line.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
 
   const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
       options.Dir, {options.Team1Library, options.Team2Library}));
-  vfoot::cli::ReportMissingAgents(stderr, agents);
+  vfoot::ReportAgentProblems(stderr, "vfoot-match", agents);
   vfoot::InProcessTeams teams(agents);
   match->Agents = teams.Seats();
   // Agent fault containment stays installed for the whole match instead of
