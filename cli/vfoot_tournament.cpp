@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/tournament_options.h"
+#include "cli/tournament_pages.h"
 #include "options/command_line.h"
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
@@ -66,6 +67,8 @@ t::Plan MakePlan(const TournamentOptions& o) {
 }
 
 void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
+  // The report links the match pages, so they come first.
+  vfoot::cli::WriteTournamentPages(plan, out, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
   const t::Standings standings = t::WriteStandings(plan, out);
   std::fputs(t::StandingsTable(standings).c_str(), stdout);
   std::fflush(stdout);

@@ -32,6 +32,8 @@ class OutDir {
   std::filesystem::path ResultFile(const std::string& id) const { return root_ / "matches" / (id + ".json"); }
   // Relative to the root, as the report links it.
   static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".vfr"; }
+  // The match's page, made from its recording (cli/tournament_pages.h).
+  static std::string ViewerName(const std::string& id) { return "viewer/" + id + ".html"; }
 
   // Creates the folder and writes the plan; when the folder already holds a
   // plan, it must be the same tournament with the same libraries (their

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tournament/entrant_pages.h"
+#include "tournament/out_dir.h"
+
 namespace vfoot::tournament {
 namespace {
 
@@ -40,7 +43,8 @@ std::string StandingsTable(const ReportModel& m) {
   int place = 0;
   for (const StandingRow& row : m.Standings) {
     const Record& g = row.Games;
-    html += "<tr>" + Cell(std::to_string(++place)) + Cell(Escape(row.Name)) + Cell(row.Sides) +
+    const std::string page = "<a href=\"" + EntrantPageName(row.Name) + "\">" + Escape(row.Name) + "</a>";
+    html += "<tr>" + Cell(std::to_string(++place)) + Cell(page) + Cell(row.Sides) +
             Cell(std::to_string(g.Played)) + Cell(std::to_string(g.Won)) + Cell(std::to_string(g.Drawn)) +
             Cell(std::to_string(g.Lost)) + Cell(std::to_string(g.GoalsFor) + ":" + std::to_string(g.GoalsAgainst)) +
             Cell(std::to_string(g.Points())) + Cell(Number(row.Rating.Value)) +
@@ -125,15 +129,18 @@ std::string Faults(const ReportModel& m) {
 
 std::string Results(const ReportModel& m) {
   std::string html = "<table>\n<tr>";
-  for (const char* h : {"match", "team 1", "team 2", "seed", "score", "recording"}) html += Head(h);
+  for (const char* h : {"match", "team 1", "team 2", "seed", "score", "recording", "watch"}) html += Head(h);
   html += "</tr>\n";
   for (const MatchResult& r : m.Results) {
     html += "<tr>" + Cell(r.Id) + Cell(Escape(r.Team1)) + Cell(Escape(r.Team2)) + Cell(std::to_string(r.Seed));
     if (r.Failed) {
-      html += Cell("failed: " + Escape(r.Reason)) + Cell("");
+      html += Cell("failed: " + Escape(r.Reason)) + Cell("") + Cell("");
     } else {
       html += Cell(std::to_string(r.Sides[0].Goals) + ":" + std::to_string(r.Sides[1].Goals));
       html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(r.Recording) + "\">" + Escape(r.Recording) + "</a>");
+      // Every recording gets its match page (cli/tournament_pages.h).
+      const std::string page = OutDir::ViewerName(r.Id);
+      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(page) + "\">match page</a>");
     }
     html += "</tr>\n";
   }
