@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "agents/agents.h"
-#include "agents/library_agent.h"
+#include "cli/agent_seating.h"
 #include "options/command_line.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
@@ -56,7 +56,7 @@ void PrintText(const Outcome& outcome, const Match& match, bool hash) {
   }
 }
 
-void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
+void PrintJson(const Outcome& outcome, const Match& match, bool hash, const nlohmann::ordered_json& teams) {
   nlohmann::ordered_json j;
   j["score"] = {{"right", match.State.GoalsRight},
                 {"left", match.State.GoalsLeft},
@@ -70,6 +70,7 @@ void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
                           {"right", g.GoalsRight},
                           {"left", g.GoalsLeft}});
   }
+  j["teams"] = teams;
   j["ticks"] = outcome.Ticks;
   j["half"] = match.State.Half;
   j["seed"] = match.SeedUsed;
@@ -129,16 +130,15 @@ int main(int argc, char** argv) {
     return vfoot::options::UsageStatus;
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
-      options.Dir, {options.Team1Library, options.Team2Library}));
-  if (!agents.Team1Problem.empty()) {
-    std::fprintf(stderr, "vfoot-match: team 1 has no agent: %s\n", agents.Team1Problem.c_str());
+  std::unique_ptr<vfoot::sandbox::SeatedTeams> teams;
+  try {
+    teams = std::make_unique<vfoot::sandbox::SeatedTeams>(options.Dir, match->Game.Count,
+                                                          vfoot::cli::SeatOptionsFrom(options));
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
+    return 1;
   }
-  if (!agents.Team2Problem.empty()) {
-    std::fprintf(stderr, "vfoot-match: team 2 has no agent: %s\n", agents.Team2Problem.c_str());
-  }
-  vfoot::InProcessTeams teams(agents);
-  match->Agents = teams.Seats();
+  match->Agents = teams->Seats();
   // Agent fault containment stays installed for the whole match instead of
   // being set up anew on every tick.
   const vfoot::AgentCallScope agentCalls;
@@ -149,10 +149,17 @@ int main(int argc, char** argv) {
   }
 
   const Outcome outcome = Play(*match, options);
+  // The result is printed once no agent runs any more.
+  teams->Finish(match->Faults, match->Tick);
+  const auto reports = vfoot::cli::TeamReports(*teams, *match);
   if (options.Json) {
-    PrintJson(outcome, *match, options.Hash);
+    PrintJson(outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
   } else {
     PrintText(outcome, *match, options.Hash);
+    for (const auto& report : reports) {
+      if (const std::string line = vfoot::sandbox::FaultLine(report); !line.empty()) std::printf("%s\n", line.c_str());
+    }
   }
+  std::fflush(stdout);
   return 0;
 }

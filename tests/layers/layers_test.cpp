@@ -26,8 +26,9 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options"}},
+    {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "sandbox"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "sandbox"}},
     {"tools", {}},
 };
 

@@ -1,0 +1,211 @@
+#include "sandbox/host_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "sandbox/namespaces.h"
+
+extern char** environ;
+
+namespace vfoot::sandbox {
+namespace {
+
+int64_t Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+void SleepBriefly() {
+  const timespec pause{0, 200 * 1000};
+  nanosleep(&pause, nullptr);
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+void Limit(int resource, uint64_t value) {
+  if (value == 0) return;
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  setrlimit(resource, &limit);
+}
+
+// In the child between clone and exec: system calls only, nothing that
+// allocates or locks (the simulator may have other threads).
+[[noreturn]] void BecomeHost(const HostSpec& spec, char* const* argv, int channel, int output, int null) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setsid();  // a group of its own: kill(0, ...) reaches nobody of ours
+  // Out of the way of the numbers they are going to take.
+  channel = fcntl(channel, F_DUPFD, 10);
+  output = fcntl(output, F_DUPFD, 10);
+  null = fcntl(null, F_DUPFD, 10);
+  if (channel < 0 || output < 0 || null < 0) _exit(127);
+  dup2(null, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
+  dup2(output, STDERR_FILENO);
+  dup2(channel, 3);
+  syscall(SYS_close_range, 4u, ~0u, 0u);
+  Limit(RLIMIT_AS, spec.MemoryBytes);
+  Limit(RLIMIT_CPU, spec.CpuSeconds);
+  Limit(RLIMIT_FSIZE, spec.OutputBytes);
+  Limit(RLIMIT_CORE, 1);  // 1 byte: no core files
+  // Past the log's size limit a write fails instead of ending the host.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(argv[0], argv, environ);
+  _exit(127);
+}
+
+}  // namespace
+
+HostProcess::~HostProcess() {
+  Kill();
+  Unmap();
+}
+
+void HostProcess::Unmap() {
+  if (channel_ != nullptr) munmap(channel_, layout_.Total);
+  channel_ = nullptr;
+}
+
+bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
+  Kill();
+  Unmap();
+  layout_ = ChannelLayout(spec.Count);
+  const int channel = memfd_create("vfoot-agent-channel", MFD_CLOEXEC);
+  if (channel < 0 || ftruncate(channel, static_cast<off_t>(layout_.Total)) != 0) {
+    problem = std::string("cannot make the agent channel: ") + std::strerror(errno);
+    if (channel >= 0) close(channel);
+    return false;
+  }
+  void* mapped = mmap(nullptr, layout_.Total, PROT_READ | PROT_WRITE, MAP_SHARED, channel, 0);
+  if (mapped == MAP_FAILED) {
+    problem = std::string("cannot map the agent channel: ") + std::strerror(errno);
+    close(channel);
+    return false;
+  }
+  channel_ = mapped;
+  new (channel_) HostControl();
+
+  std::vector<std::string> words = {spec.Program.string(), "--serve", "--team", std::to_string(spec.Team),
+                                    "--count", std::to_string(spec.Count), "--library", spec.Library.string()};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int output = spec.OutputFd >= 0 ? spec.OutputFd : null;
+  const int flags = GrantedNamespaces();
+
+  const long pid = syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+  if (pid == 0) BecomeHost(spec, argv.data(), channel, output, null);
+  const int error = errno;
+  close(channel);
+  if (null >= 0) close(null);
+  if (pid < 0) {
+    problem = std::string("cannot start the agent host: ") + std::strerror(error);
+    return false;
+  }
+  pid_ = static_cast<pid_t>(pid);
+  status_ = 0;
+  endedCpu_ = 0;
+  return true;
+}
+
+HostStart HostProcess::WaitReady(int64_t nanoseconds) {
+  HostControl& control = Control(channel_);
+  const int64_t end = Now() + nanoseconds;
+  for (;;) {
+    const auto state = static_cast<HostState>(control.State.load(std::memory_order_acquire));
+    if (state == HostState::Ready) return HostStart::Ready;
+    if (state == HostState::LoadFailed) {
+      WaitExit(nanoseconds);
+      return HostStart::LoadFailed;
+    }
+    if (!Alive()) return HostStart::Died;
+    const int64_t left = end - Now();
+    if (left <= 0) {
+      Kill();
+      return HostStart::TimedOut;
+    }
+    WaitWord(control.State, static_cast<uint32_t>(state), left < 2000000 ? left : 2000000);
+  }
+}
+
+void HostProcess::Reap(int options) {
+  if (pid_ <= 0) return;
+  int status = 0;
+  rusage usage{};
+  const pid_t got = wait4(pid_, &status, options, &usage);
+  if (got == pid_ || (got < 0 && errno == ECHILD)) {
+    status_ = status;
+    endedCpu_ = got == pid_ ? Seconds(usage.ru_utime) + Seconds(usage.ru_stime) : 0;
+    pid_ = -1;
+  }
+}
+
+bool HostProcess::Alive() {
+  Reap(WNOHANG);
+  return pid_ > 0;
+}
+
+void HostProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Reap(0);
+}
+
+bool HostProcess::WaitExit(int64_t nanoseconds) {
+  const int64_t end = Now() + nanoseconds;
+  while (Alive()) {
+    if (Now() >= end) return false;
+    SleepBriefly();
+  }
+  return true;
+}
+
+double HostProcess::CpuSeconds() const {
+  if (pid_ <= 0) return endedCpu_;
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string HostProcess::LoadError() const {
+  const HostControl& control = Control(channel_);
+  return std::string(control.Error, strnlen(control.Error, sizeof control.Error));
+}
+
+uint32_t HostProcess::Entries() const { return Control(channel_).Entries; }
+
+std::string DescribeEnd(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = sigdescr_np(signal);
+    return "killed by signal " + std::to_string(signal) + " (" + (name != nullptr ? name : "unknown") + ")";
+  }
+  const int code = WEXITSTATUS(status);
+  // The host ends itself as 128 + N on a signal N it could not ignore.
+  if (code > 128 && code <= 128 + SIGRTMAX) {
+    const char* name = sigdescr_np(code - 128);
+    return "ended by signal " + std::to_string(code - 128) + " (" + (name != nullptr ? name : "unknown") + ")";
+  }
+  return "exited with status " + std::to_string(code);
+}
+
+}  // namespace vfoot::sandbox
