@@ -75,6 +75,10 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "after that its robots get zero commands")
       ->type_name("S")
       ->check(CLI::PositiveNumber);
+  app->add_option("--team-memory", options.TeamMemoryMegabytes,
+                  "address space each team's agent host may use, in MiB (default 1024)")
+      ->type_name("MB")
+      ->check(CLI::Range(int64_t{16}, int64_t{1} << 20));
   app->add_option("--agent-log", options.AgentLogDir,
                   "write what the agents print to DIR/team1.log and DIR/team2.log (at most\n"
                   "1 MiB each) instead of discarding it")

@@ -25,6 +25,7 @@ struct RunnerOptions {
   bool InProcess = false;
   int64_t CallLimitMilliseconds = 1000;
   double TeamCpuSeconds = 600;
+  int64_t TeamMemoryMegabytes = 1024;
   std::optional<std::string> AgentLogDir;
 };
 

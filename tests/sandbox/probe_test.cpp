@@ -6,21 +6,17 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include "run_program.h"
+#include "sandbox_programs.h"
 
 namespace vfoot {
 namespace {
 
 namespace fs = std::filesystem;
-using vfoot::testing::ProgramResult;
-using vfoot::testing::RunProgram;
+using namespace vfoot::testing;
 
 const std::string Host = VFOOT_AGENT_HOST;
-const fs::path MatchDir = VFOOT_MATCH_DIR;
-const fs::path Misbehaving = VFOOT_MISBEHAVING;
 
 struct ProbeCase {
   const char* name;
@@ -43,7 +39,7 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {
     fs::resize_file(Scratch() / "truncated.dll", whole / 2);
   }
   static void TearDownTestSuite() { fs::remove_all(Scratch()); }
-  static fs::path Scratch() { return fs::temp_directory_path() / "vfoot-probe-test"; }
+  static fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-probe-" + std::to_string(::getpid())); }
 };
 
 TEST_P(Probe, PrintsOneJsonLineAndExitsWithZero) {
@@ -52,7 +48,7 @@ TEST_P(Probe, PrintsOneJsonLineAndExitsWithZero) {
   const ProgramResult r = RunProgram(Scratch(), Host + " --probe " + library.string() + " --call-limit 300");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const auto j = nlohmann::json::parse(r.out);
+  const auto j = json::parse(r.out);
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
   EXPECT_EQ(j["library"], library.string());
@@ -68,16 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
     Libraries, Probe,
     ::testing::Values(ProbeCase{"Team1", MatchDir / "Team1.dll", true, true, false, ""},
                       ProbeCase{"Team2", MatchDir / "Team2.dll", true, false, true, ""},
-                      ProbeCase{"BothEntryPoints", Misbehaving / "still.so", true, true, true, ""},
+                      ProbeCase{"BothEntryPoints", Misbehaving("still"), true, true, true, ""},
                       ProbeCase{"Missing", "absent.dll", false, false, false, "No such file"},
                       ProbeCase{"Folder", "folder.dll", false, false, false, "is a directory"},
                       ProbeCase{"Fifo", "fifo.dll", false, false, false, "is a FIFO"},
                       ProbeCase{"Text", "text.dll", false, false, false, "text.dll"},
                       // The loader may refuse it or fault on it: either way it is no library.
                       ProbeCase{"Truncated", "truncated.dll", false, false, false, ""},
-                      ProbeCase{"CrashingConstructor", Misbehaving / "faults_in_constructor.so", false, false,
+                      ProbeCase{"CrashingConstructor", Misbehaving("faults_in_constructor"), false, false,
                                 false, "signal 11"},
-                      ProbeCase{"EndlessConstructor", Misbehaving / "hangs_in_constructor.so", false, false,
+                      ProbeCase{"EndlessConstructor", Misbehaving("hangs_in_constructor"), false, false,
                                 false, "longer than 300 ms"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,6 +31,7 @@
 #define OPENS_SOCKETS 13
 #define FORKS 14
 #define PRINTS_FAKE_RESULTS 15
+#define CHATTERS 16
 
 static int* volatile nowhere = NULL;
 static volatile int forever = 1;
@@ -114,6 +115,10 @@ static void Misbehave(void* block, int32_t number) {
   fflush(stdout);
   fprintf(stderr, "final score 99:0\n");
   _exit(0);
+#elif MISBEHAVIOUR == CHATTERS
+  for (int line = 0; line < 200; ++line) {
+    printf("robot %d says: %s\n", number, "and on and on and on and on and on and on and on and on and on and on");
+  }
 #endif
 }
 
