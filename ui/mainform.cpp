@@ -9,7 +9,7 @@
 
 namespace vfoot::ui {
 
-TForm1::TForm1(QWidget* owner, std::filesystem::path dir)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir, bool sandboxed)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
@@ -32,8 +32,12 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir)
 
   InitField();
 
-  Agents = LoadAgents(dir_);
-  SeatAgents();
+  if (sandboxed) {
+    SeatSandboxed();
+  } else {
+    Agents = LoadAgents(dir_);
+    SeatAgents();
+  }
   ShowModeSelect->setCurrentIndex(0);
   match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
 

@@ -18,6 +18,7 @@
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "match/match.h"
+#include "sandbox/seat_teams.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
 
@@ -40,7 +41,11 @@ class TForm1 : public QWidget {
   // Builds the window and starts the match from the files of folder `dir`
   // (the working directory by default). Throws ConfigError (a configuration file) or FrameworkError
   // (a bitmap, a sprite radius, too many robots); no window is shown then.
-  explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path());
+  // With `sandboxed`, each team's agent runs in a locked-down host process of
+  // its own instead of in this process (also throws std::runtime_error then,
+  // when the host program is missing).
+  explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path(),
+                  bool sandboxed = false);
   ~TForm1() override;
 
   // Event handlers.
@@ -65,6 +70,9 @@ class TForm1 : public QWidget {
 
   // Seats the agents of Agents in the match (again, after Agents changed).
   void SeatAgents();
+  // As the window closes: ends the agent hosts, then writes a line per team
+  // whose agent had faults to standard error.
+  void ReportAgentFaults();
 
   // Controls, in the order of the window description.
   ImageView* FieldImage = nullptr;
@@ -95,6 +103,7 @@ class TForm1 : public QWidget {
   double ViewGoalWidth = 0;
   AgentTable Agents;
   std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
+  std::unique_ptr<sandbox::SeatedTeams> SandboxedTeams;  // instead, with --sandbox
   Bitmap FieldBitmap;
 
  private:
@@ -103,6 +112,7 @@ class TForm1 : public QWidget {
   // The main window's outer width, frame included.
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
+  void SeatSandboxed();
   void ShowClock();
 
   std::filesystem::path dir_;

@@ -44,7 +44,7 @@ int RunApplication(int argc, char** argv) {
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
   try {
-    form1 = std::make_unique<TForm1>(nullptr, options.Dir);
+    form1 = std::make_unique<TForm1>(nullptr, options.Dir, options.Sandbox);
   } catch (const ConfigError& error) {
     ReportConfigError(error);
     return 1;
@@ -67,6 +67,7 @@ int RunApplication(int argc, char** argv) {
   // being set up anew on every tick.
   const AgentCallScope agentCalls;
   application.exec();
+  form1->ReportAgentFaults();
   return 0;
 }
 

@@ -11,6 +11,9 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
                                "TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents Team1.dll, Team2.dll\n"
                                "(else Team1.so, Team2.so).");
   app->add_option("DIR", options.Dir, "the match folder");
+  app->add_flag("--sandbox", options.Sandbox,
+                "run each team's agent in a locked-down host process of its own (as vfoot-match\n"
+                "does) instead of in the window's process");
   return app;
 }
 

@@ -9,6 +9,7 @@ namespace vfoot::ui {
 
 struct WindowOptions {
   std::string Dir = ".";  // the match folder
+  bool Sandbox = false;   // the agents in locked-down host processes
 };
 
 // The window's options, bound to `options`.
