@@ -32,6 +32,7 @@
 #define FORKS 14
 #define PRINTS_FAKE_RESULTS 15
 #define CHATTERS 16
+#define REPORTS_ITS_PLACE 17
 
 static int* volatile nowhere = NULL;
 static volatile int forever = 1;
@@ -45,6 +46,28 @@ __attribute__((constructor)) static void Load(void) {
 }
 #elif MISBEHAVIOUR == FAULTS_IN_DESTRUCTOR
 __attribute__((destructor)) static void Unload(void) { *nowhere = 1; }
+#endif
+
+#if MISBEHAVIOUR == REPORTS_ITS_PLACE
+#include <sys/resource.h>
+/* Not misbehaving: while it loads (before the lockdown) it prints where it
+ * runs, for the test that checks the host's namespaces and limits. */
+__attribute__((constructor)) static void Load(void) {
+  const char* spaces[] = {"user", "pid", "net", "ipc", "uts", "cgroup"};
+  for (int i = 0; i < 6; ++i) {
+    char link[64], target[128] = "";
+    snprintf(link, sizeof link, "/proc/self/ns/%s", spaces[i]);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    printf("%s %s\n", spaces[i], n > 0 ? target : "?");
+  }
+  struct rlimit memory, cpu, core;
+  getrlimit(RLIMIT_AS, &memory);
+  getrlimit(RLIMIT_CPU, &cpu);
+  getrlimit(RLIMIT_CORE, &core);
+  printf("pid %d\nmemory %llu\ncpu %llu\ncore %llu\n", (int)getpid(), (unsigned long long)memory.rlim_max,
+         (unsigned long long)cpu.rlim_max, (unsigned long long)core.rlim_max);
+  fflush(stdout);
+}
 #endif
 
 #if MISBEHAVIOUR == KEEPS_WRITING_FROM_A_THREAD
