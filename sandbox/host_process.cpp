@@ -121,6 +121,7 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
     return false;
   }
   pid_ = static_cast<pid_t>(pid);
+  hasCpuClock_ = clock_getcpuclockid(pid_, &cpuClock_) == 0;
   status_ = 0;
   endedCpu_ = 0;
   return true;
@@ -180,9 +181,8 @@ bool HostProcess::WaitExit(int64_t nanoseconds) {
 
 double HostProcess::CpuSeconds() const {
   if (pid_ <= 0) return endedCpu_;
-  clockid_t clock;
   timespec t{};
-  if (clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+  if (!hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return 0;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -61,6 +62,8 @@ class HostProcess {
   void Unmap();
 
   pid_t pid_ = -1;
+  clockid_t cpuClock_ = 0;  // the running process's processor-time clock
+  bool hasCpuClock_ = false;
   int status_ = 0;
   double endedCpu_ = 0;  // of the last process, once reaped
   void* channel_ = nullptr;

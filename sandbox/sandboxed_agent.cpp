@@ -17,6 +17,7 @@ constexpr int64_t Million = 1000000;
 // each sleep lasts at most, so that a host that died is noticed soon.
 constexpr int64_t SpinNanoseconds = 100 * 1000;
 constexpr int64_t SliceNanoseconds = 2 * Million;
+constexpr int64_t CpuReadNanoseconds = 10 * Million;
 
 int64_t Now() {
   timespec t;
@@ -81,7 +82,17 @@ void SandboxedAgent::Note(const std::string& line) {
 
 double SandboxedAgent::CpuSeconds() const { return retiredCpu_ + host_.CpuSeconds(); }
 
-bool SandboxedAgent::BudgetSpent() const { return CpuSeconds() >= settings_.TeamCpuSeconds; }
+bool SandboxedAgent::BudgetSpent() {
+  // Reading another process's clock is a system call: between the batches
+  // of a fast match it is read every few milliseconds only. The kernel's
+  // processor-time limit on the host holds in between.
+  const int64_t now = Now();
+  if (now - cpuReadAt_ >= CpuReadNanoseconds || !ready_) {
+    cpuReadAt_ = now;
+    cpuSeen_ = CpuSeconds();
+  }
+  return cpuSeen_ >= settings_.TeamCpuSeconds;
+}
 
 void SandboxedAgent::Retire(const char* why) {
   if (host_.Running()) host_.Kill();

@@ -60,7 +60,7 @@ class SandboxedAgent : public TeamAgent {
                  AgentAnswer* answers, int32_t first, int32_t& completed);
   void Retire(const char* why);  // ends the host and books its processor time
   void Note(const std::string& line);  // into the team's log, if any
-  bool BudgetSpent() const;
+  bool BudgetSpent();
 
   SandboxSettings settings_;
   std::filesystem::path library_;
@@ -73,6 +73,8 @@ class SandboxedAgent : public TeamAgent {
   bool stopped_ = false;
   int restarts_ = 0;
   double retiredCpu_ = 0;
+  int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
+  double cpuSeen_ = 0;
   std::string refusal_;
 };
 

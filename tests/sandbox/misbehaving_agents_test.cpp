@@ -34,6 +34,7 @@ struct Misbehaviour {
   const char* library;  // in the misbehaving folder, without ".so"
   const char* kind;     // the fault kind it must be reported with
   const char* status;   // its agent's status at the end
+  const char* options = "";
 };
 
 void PrintTo(const Misbehaviour& m, std::ostream* os) { *os << m.library; }
@@ -43,7 +44,7 @@ class MisbehavingAgent : public ::testing::TestWithParam<Misbehaviour> {};
 TEST_P(MisbehavingAgent, HarmsOnlyItsOwnTeamAndIsReported) {
   const Misbehaviour& m = GetParam();
   const json still = AgainstStillTeam();
-  const json j = Play(" --team1 " + Misbehaving(m.library));
+  const json j = Play(std::string(m.options) + " --team1 " + Misbehaving(m.library));
 
   // The example team's match is the one against the still team: every body,
   // the clock and the score.
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Misbehaviour{"opens_files", "host_died", "stopped"},
                       Misbehaviour{"opens_sockets", "host_died", "stopped"},
                       Misbehaviour{"forks", "host_died", "stopped"},
-                      Misbehaviour{"prints_fake_results", "host_died", "stopped"}),
+                      Misbehaviour{"prints_fake_results", "host_died", "stopped"},
+                      Misbehaviour{"burns_processor_time", "budget", "stopped", " --team-cpu 0.25"}),
     [](const auto& info) { return std::string(info.param.library); });
 
 }  // namespace

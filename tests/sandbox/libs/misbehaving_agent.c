@@ -33,6 +33,7 @@
 #define PRINTS_FAKE_RESULTS 15
 #define CHATTERS 16
 #define REPORTS_ITS_PLACE 17
+#define BURNS_PROCESSOR_TIME 18
 
 static int* volatile nowhere = NULL;
 static volatile int forever = 1;
@@ -138,6 +139,12 @@ static void Misbehave(void* block, int32_t number) {
   fflush(stdout);
   fprintf(stderr, "final score 99:0\n");
   _exit(0);
+#elif MISBEHAVIOUR == BURNS_PROCESSOR_TIME
+  /* 20 ms of processor time a call: well within the call limit, but a
+   * match of such calls spends any small budget. */
+  const clock_t end = clock() + CLOCKS_PER_SEC / 50;
+  while (clock() < end) {
+  }
 #elif MISBEHAVIOUR == CHATTERS
   for (int line = 0; line < 200; ++line) {
     printf("robot %d says: %s\n", number, "and on and on and on and on and on and on and on and on and on and on");
