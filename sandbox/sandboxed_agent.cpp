@@ -1,5 +1,7 @@
 #include "sandbox/sandboxed_agent.h"
 
+#include "sandbox/channel_answers.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -29,24 +31,6 @@ AgentAnswer FaultAnswer(FaultKind kind) {
   AgentAnswer answer;
   answer.Faulted = true;
   answer.Fault = kind;
-  return answer;
-}
-
-// The host's answer, believed only as far as it is an answer at all.
-AgentAnswer Checked(const AnswerSlot& slot) {
-  AgentAnswer answer;
-  const double turn = slot.Turn, accel = slot.Accel;
-  const uint8_t faulted = slot.Faulted, fault = slot.Fault;
-  if (faulted != 0) {
-    answer.Faulted = true;
-    answer.Fault = fault < FaultKindCount ? static_cast<FaultKind>(fault) : FaultKind::Exception;
-  } else if (!std::isfinite(turn) || !std::isfinite(accel)) {
-    answer.Faulted = true;
-    answer.Fault = FaultKind::NonFinite;
-  } else {
-    answer.Turn = turn;
-    answer.Accel = accel;
-  }
   return answer;
 }
 
@@ -195,16 +179,10 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
       break;
     }
   }
-  const uint32_t done = control.Done.load(std::memory_order_acquire) - base;
-  completed = static_cast<int32_t>(done < wanted ? done : wanted);
-  if (outcome == Batch::Done) completed = static_cast<int32_t>(wanted);
-
-  const AnswerSlot* slots = Slots(channel, layout);
-  for (int32_t i = from; i < from + completed; ++i) {
-    answers[i - first] = Checked(slots[i]);
-    std::memcpy(view.Label(i), slots[i].Label, LabelBytes);
-    if (i == keep) std::memcpy(kept.Data(), KeptBytes(channel, layout), layout.BlockBytes);
-  }
+  completed = outcome == Batch::Done
+                  ? static_cast<int32_t>(wanted)
+                  : CompletedCalls(base, control.Done.load(std::memory_order_acquire), wanted);
+  TakeAnswers(channel, layout, from, completed, keep, view, kept, answers + (from - first));
   return outcome;
 }
 

@@ -33,10 +33,9 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {
     fs::create_directories(Scratch() / "folder.dll");
     ::mkfifo((Scratch() / "fifo.dll").c_str(), 0600);
     std::ofstream(Scratch() / "text.dll") << "not a library\n";
-    // The first half of a real library.
-    const auto whole = fs::file_size(MatchDir / "Team1.dll");
+    // A real library cut after its headers.
     fs::copy_file(MatchDir / "Team1.dll", Scratch() / "truncated.dll", fs::copy_options::overwrite_existing);
-    fs::resize_file(Scratch() / "truncated.dll", whole / 2);
+    fs::resize_file(Scratch() / "truncated.dll", 1024);
   }
   static void TearDownTestSuite() { fs::remove_all(Scratch()); }
   static fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-probe-" + std::to_string(::getpid())); }

@@ -37,6 +37,7 @@
 
 static int* volatile nowhere = NULL;
 static volatile int forever = 1;
+static char* volatile hoard = NULL;
 
 #if MISBEHAVIOUR == FAULTS_IN_CONSTRUCTOR
 __attribute__((constructor)) static void Load(void) { *nowhere = 1; }
@@ -121,6 +122,7 @@ static void Misbehave(void* block, int32_t number) {
   for (;;) {
     char* chunk = malloc(64 << 20);
     memset(chunk, 1, 64 << 20); /* unchecked, as hurried code is */
+    hoard = chunk;              /* kept, so that the compiler keeps it too */
   }
 #elif MISBEHAVIOUR == SCANS_ITS_MEMORY
   Scan(block);
