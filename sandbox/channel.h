@@ -24,14 +24,16 @@ enum class HostState : uint32_t {
 inline constexpr uint32_t HasTeam1Entry = 1;
 inline constexpr uint32_t HasTeam2Entry = 2;
 
+// Each side writes its own cache line, so that one side spinning on a word
+// of the other does not take the line away from it on every write of its own.
 struct HostControl {
   // Written by the simulator.
-  std::atomic<uint32_t> Request{0};  // bumped to start a batch
+  alignas(64) std::atomic<uint32_t> Request{0};  // bumped to start a batch
   int32_t First = 0, Last = 0, Keep = 0;
   std::atomic<uint32_t> Quit{0};
   std::atomic<uint32_t> SimulatorWaiting{0};  // asleep on Done: wake it
   // Written by the host.
-  std::atomic<uint32_t> State{0};
+  alignas(64) std::atomic<uint32_t> State{0};
   std::atomic<uint32_t> Done{0};          // calls completed over the host's life
   std::atomic<uint32_t> HostWaiting{0};   // asleep on Request: wake it
   uint32_t Entries = 0;
