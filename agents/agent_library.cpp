@@ -25,10 +25,12 @@ std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path
   return FindFile(dir, stem + ".so");
 }
 
-void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entry, std::string& problem) {
+void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entry, std::string& problem,
+              std::filesystem::path& file) {
   const auto& path = files.Path[team - 1];
   problem = files.Problem[team - 1];
   if (!path) return;
+  file = *path;
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
   const std::string name = "Team" + std::to_string(team) + "_Agent";
@@ -83,8 +85,8 @@ TeamFiles FindTeamFiles(const std::filesystem::path& dir,
 
 AgentTable LoadAgentFiles(const TeamFiles& files) {
   AgentTable table;
-  LoadTeam(files, 1, table.Team1Library, table.Team1Entry, table.Team1Problem);
-  LoadTeam(files, 2, table.Team2Library, table.Team2Entry, table.Team2Problem);
+  LoadTeam(files, 1, table.Team1Library, table.Team1Entry, table.Team1Problem, table.Team1Path);
+  LoadTeam(files, 2, table.Team2Library, table.Team2Entry, table.Team2Problem, table.Team2Path);
   return table;
 }
 

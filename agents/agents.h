@@ -24,6 +24,9 @@ struct AgentTable {
   // Why a team has no agent (empty when it has one); for the headless runner.
   std::string Team1Problem;
   std::string Team2Problem;
+  // The library file each team's agent was looked up in (empty: none found).
+  std::filesystem::path Team1Path;
+  std::filesystem::path Team2Path;
 };
 
 // Hand-control state: owned by the window (or the runner), read by CallAgent.

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "cli/recording_options.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot {
 namespace {
@@ -25,8 +27,10 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   vfoot::options::ConfigureApp(*app, "vfoot-match",
                     "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
                     "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  app->add_option("DIR", options.Dir, "the match folder");
-  app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s (required when the half length is 0)")
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
+  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
+  app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s, or fewer when the match ends first\n"
+                  "(required when the half length is 0)")
       ->type_name("N")
       ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
   app->add_option("--seed", options.Seed,
@@ -35,9 +39,9 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
       ->type_name("S");
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
-                "also print the FNV-1a hash of the published snapshot block, chained over\n"
-                "the block at the kickoff and after every tick, and the hash of every\n"
-                "field of the final match state");
+                "also print two hashes once, at the end: \"snapshot hash\", one FNV-1a\n"
+                "value chained over the published block at the kickoff and after every\n"
+                "tick, and \"state hash\", of every field of the final match state");
   auto* hand = app->add_option("--hand", options.HandNumber,
                                "steer robot N by hand toward the field point given by --target")
                    ->type_name("N");
@@ -84,6 +88,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "1 MiB each) instead of discarding it")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);
   return app;

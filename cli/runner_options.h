@@ -12,6 +12,7 @@ namespace vfoot {
 
 struct RunnerOptions {
   std::string Dir = ".";
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
   std::optional<int64_t> Ticks;  // play this many ticks instead of to the end
   std::optional<int32_t> Seed;
   bool Json = false;
@@ -27,6 +28,11 @@ struct RunnerOptions {
   double TeamCpuSeconds = 600;
   int64_t TeamMemoryMegabytes = 1024;
   std::optional<std::string> AgentLogDir;
+  std::string Record;    // write the match to this recording
+  std::string From;      // play on from this recording ...
+  std::optional<int64_t> At;        // ... at this tick
+  std::optional<int32_t> KeepTeam;  // this team replays its recorded commands
+  std::string Png;       // draw the field after the last tick into this PNG
 };
 
 // The runner's options, bound to `options`; the target is split into

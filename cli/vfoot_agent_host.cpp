@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
   app.add_option("--library", host.Library)->group("")->needs(serveFlag);
   app.add_option("--team", host.Team)->group("")->needs(serveFlag)->check(CLI::Range(0, 2));
   app.add_option("--count", host.Count)->group("")->needs(serveFlag)->check(CLI::Range(0, 1 << 20));
+  app.add_option("--channel", host.Channel)->group("")->needs(serveFlag);
+  app.add_flag("--own-ipc", host.OwnIpc)->group("")->needs(serveFlag);
   serveFlag->excludes(probeOption);
   if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
 

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "agents/agent_problems.h"
 #include "agents/agents.h"
 #include "cli/agent_seating.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
+#include "cli/runner_report.h"
+#include "cli/runner_recording.h"
+#include "cli/replay_pictures.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
 #include "match/match.h"
@@ -34,6 +39,7 @@ struct Outcome {
   double WallSeconds = 0;
   uint64_t BlockHash = 0;
   uint64_t StateHash = 0;
+  bool StoppedAtFinalWhistle = false;  // the match ended before --ticks ran out
 };
 
 std::string Hex(uint64_t value) {
@@ -42,12 +48,18 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-void PrintText(const Outcome& outcome, const Match& match, bool hash) {
+void PrintText(const Outcome& outcome, const Match& match, const vfoot::RunnerOptions& options,
+               const vfoot::AgentTable& agents) {
+  const bool hash = options.Hash;
   std::printf("seed %d\n", match.SeedUsed);
+  vfoot::cli::PrintTeamAgents(stdout, agents);
   for (const Goal& g : outcome.Goals) {
     const auto whole = static_cast<long long>(g.Clock);
-    std::printf("goal  half %d  %lld:%02lld  %s goal  score %d:%d\n", g.Half, whole / 60, whole % 60,
-                g.Result == 1 ? "right" : "left", g.GoalsRight, g.GoalsLeft);
+    std::printf("goal  half %d  %lld:%02lld  %s goal  %s\n", g.Half, whole / 60, whole % 60,
+                g.Result == 1 ? "right" : "left", vfoot::cli::GoalScorer(g.Result, g.GoalsRight, g.GoalsLeft).c_str());
+  }
+  if (outcome.StoppedAtFinalWhistle) {
+    std::printf("%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
   }
   std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
   if (hash) {
@@ -82,17 +94,19 @@ void PrintJson(const Outcome& outcome, const Match& match, bool hash, const nloh
   std::printf("%s\n", j.dump().c_str());
 }
 
-Outcome Play(Match& match, const vfoot::RunnerOptions& options) {
+Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::Recorder* recorder) {
   Outcome outcome;
   uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
   const auto start = std::chrono::steady_clock::now();
-  while (options.Ticks ? outcome.Ticks < *options.Ticks : match.State.Half < 3) {
+  // The final whistle ends the match even when --ticks asks for more.
+  while (match.State.Half < 3 && (!options.Ticks || outcome.Ticks < *options.Ticks)) {
     // A goal belongs to the half and clock of the tick that scored it, even
     // when that tick also ends the half.
     const int16_t half = match.State.Half;
     const double clock = match.State.Clock + vfoot::StepSeconds;
     const int32_t result = vfoot::MatchTick(match);
     ++outcome.Ticks;
+    if (recorder) recorder->Tick(match);
     if (options.Hash) hash = vfoot::HashBytes(hash, match.Snapshot.Data(), match.Snapshot.Size());
     if (result != 0) {
       outcome.Goals.push_back(
@@ -102,6 +116,7 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options) {
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.BlockHash = hash;
   outcome.StateHash = vfoot::StateHash(match);
+  outcome.StoppedAtFinalWhistle = options.Ticks && outcome.Ticks < *options.Ticks;
   return outcome;
 }
 
@@ -111,23 +126,38 @@ int main(int argc, char** argv) {
   vfoot::RunnerOptions options;
   const auto app = vfoot::MakeRunnerApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot-match")) {
+    return *status;
+  }
+  // Every message names the folder by its absolute path.
+  options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
 
   std::unique_ptr<Match> match;
+  vfoot::cli::RecordingSide recording;
   try {
     vfoot::LoadOptions load;
     load.Seed = options.Seed;
     // Every run of this program is a fresh process: a seed from the time
     // since it started would be the same every run.
     load.SeedForZero = vfoot::cli::TimeDerivedSeed();
-    match = vfoot::LoadMatch(options.Dir, load);
+    match = options.From.empty() ? vfoot::LoadMatch(options.Dir, load) : vfoot::cli::LoadPlayOn(options, recording);
   } catch (const vfoot::ConfigError& e) {
     vfoot::ReportConfigError(e);
+    return 1;
+  } catch (const vfoot::record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return 1;
   }
   if (match->Game.HalfDuration == 0 && !options.Ticks) {
     std::fprintf(stderr, "vfoot-match: the half length in %s/arg.cfg is 0, so the match never ends: give --ticks N\n",
                  options.Dir.c_str());
     return vfoot::options::UsageStatus;
+  }
+
+  if (options.HandNumber) {
+    if (const auto problem = vfoot::cli::HandNumberProblem(*options.HandNumber, *match)) {
+      return vfoot::options::ReportUsageError(*app, *problem);
+    }
   }
 
   std::unique_ptr<vfoot::sandbox::SeatedTeams> teams;
@@ -138,6 +168,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return 1;
   }
+  const vfoot::AgentTable& agents = teams->Table();
+  vfoot::ReportAgentProblems(stderr, "vfoot-match", agents);
   match->Agents = teams->Seats();
   // Agent fault containment stays installed for the whole match instead of
   // being set up anew on every tick.
@@ -148,14 +180,18 @@ int main(int argc, char** argv) {
     match->Hand.HandNumber = -1;
   }
 
-  const Outcome outcome = Play(*match, options);
+  if (!vfoot::cli::StartRecordingSide(options, recording, *match)) return 1;
+
+  const Outcome outcome = Play(*match, options, recording.Writer.get());
   // The result is printed once no agent runs any more.
   teams->Finish(match->Faults, match->Tick);
   const auto reports = vfoot::cli::TeamReports(*teams, *match);
+  if (!vfoot::cli::FinishRecordingSide(recording, *match)) return 1;
+  if (!options.Png.empty() && !vfoot::cli::WriteRunnerPng(*match, options)) return 1;
   if (options.Json) {
     PrintJson(outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
   } else {
-    PrintText(outcome, *match, options.Hash);
+    PrintText(outcome, *match, options, agents);
     for (const auto& report : reports) {
       if (const std::string line = vfoot::sandbox::FaultLine(report); !line.empty()) std::printf("%s\n", line.c_str());
     }

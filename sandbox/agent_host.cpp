@@ -1,8 +1,8 @@
 #include "sandbox/agent_host.h"
 
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <sched.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,15 +99,16 @@ void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry
 
 int RunHost(const HostArguments& arguments) {
   const ChannelLayout layout(arguments.Count);
-  struct stat channelFile{};
-  if (fstat(ChannelDescriptor, &channelFile) != 0 ||
-      static_cast<std::size_t>(channelFile.st_size) < layout.Total) {
-    std::fprintf(stderr, "vfoot-agent-host: no channel on descriptor %d: this program is started by the simulator\n",
-                 ChannelDescriptor);
+  shmid_ds segment{};
+  void* channel = nullptr;
+  if (shmctl(arguments.Channel, IPC_STAT, &segment) != 0 || segment.shm_segsz < layout.Total ||
+      (channel = shmat(arguments.Channel, nullptr, 0)) == reinterpret_cast<void*>(-1)) {
+    std::fprintf(stderr, "vfoot-agent-host: no channel %d: this program is started by the simulator\n",
+                 arguments.Channel);
     return 2;
   }
-  void* channel = mmap(nullptr, layout.Total, PROT_READ | PROT_WRITE, MAP_SHARED, ChannelDescriptor, 0);
-  if (channel == MAP_FAILED) return 2;
+  // From now on no other segment of the simulator's can be reached.
+  if (arguments.OwnIpc) unshare(CLONE_NEWIPC);
   HostControl& control = Control(channel);
   std::setvbuf(stdout, outputBuffer, _IOLBF, sizeof outputBuffer);
   EndOnTerminatingSignals();

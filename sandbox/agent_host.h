@@ -9,13 +9,12 @@
 
 namespace vfoot::sandbox {
 
-// The descriptor the channel is passed on to a host.
-inline constexpr int ChannelDescriptor = 3;
-
 struct HostArguments {
   std::string Library;
   int Team = 0;  // 1 or 2; 0 probes: reports the entry points and ends
   int32_t Count = 0;
+  int Channel = -1;     // the System V segment of the channel
+  bool OwnIpc = false;  // take an IPC namespace of its own once attached
 };
 
 // Runs the host; returns the process's exit status.

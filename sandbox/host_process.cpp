@@ -2,7 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
+#include <sched.h>
+#include <sys/shm.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "sandbox/namespaces.h"
@@ -41,21 +43,43 @@ void Limit(int resource, uint64_t value) {
   setrlimit(resource, &limit);
 }
 
+// Writes `text` (length n) to the file `path`; system calls only.
+void WriteFile(const char* path, const char* text, std::size_t n) {
+  const int fd = open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (write(fd, text, n) < 0) {
+    // Without the mapping the host cannot take its IPC namespace; the rest holds.
+  }
+  close(fd);
+}
+
+// The user and group the simulator runs as, as root of the host's own user
+// namespace: so that the host keeps its capabilities there across exec and
+// can take an IPC namespace of its own once it is attached to the channel.
+// They reach nothing outside that namespace.
+struct IdentityMaps {
+  std::string User, Group;
+};
+
 // In the child between clone and exec: system calls only, nothing that
 // allocates or locks (the simulator may have other threads).
-[[noreturn]] void BecomeHost(const HostSpec& spec, char* const* argv, int channel, int output, int null) {
+[[noreturn]] void BecomeHost(const HostSpec& spec, char* const* argv, int output, int null,
+                             const IdentityMaps* maps) {
+  if (maps != nullptr) {
+    WriteFile("/proc/self/setgroups", "deny", 4);
+    WriteFile("/proc/self/uid_map", maps->User.data(), maps->User.size());
+    WriteFile("/proc/self/gid_map", maps->Group.data(), maps->Group.size());
+  }
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   setsid();  // a group of its own: kill(0, ...) reaches nobody of ours
   // Out of the way of the numbers they are going to take.
-  channel = fcntl(channel, F_DUPFD, 10);
   output = fcntl(output, F_DUPFD, 10);
   null = fcntl(null, F_DUPFD, 10);
-  if (channel < 0 || output < 0 || null < 0) _exit(127);
+  if (output < 0 || null < 0) _exit(127);
   dup2(null, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(output, STDERR_FILENO);
-  dup2(channel, 3);
-  syscall(SYS_close_range, 4u, ~0u, 0u);
+  syscall(SYS_close_range, 3u, ~0u, 0u);
   Limit(RLIMIT_AS, spec.MemoryBytes);
   Limit(RLIMIT_CPU, spec.CpuSeconds);
   Limit(RLIMIT_FSIZE, spec.OutputBytes);
@@ -79,7 +103,7 @@ HostProcess::~HostProcess() {
 }
 
 void HostProcess::Unmap() {
-  if (channel_ != nullptr) munmap(channel_, layout_.Total);
+  if (channel_ != nullptr) shmdt(channel_);
   channel_ = nullptr;
 }
 
@@ -87,37 +111,46 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   Kill();
   Unmap();
   layout_ = ChannelLayout(spec.Count);
-  const int channel = memfd_create("vfoot-agent-channel", MFD_CLOEXEC);
-  if (channel < 0 || ftruncate(channel, static_cast<off_t>(layout_.Total)) != 0) {
+  // A System V segment rather than a memory file: a file, even in memory,
+  // counts against the file size limit, which may be 0 for a program whose
+  // writes are meant to fail. Marked for removal at once, it ends with the
+  // last process attached to it; until the host has its own IPC namespace
+  // it attaches by the number passed on its command line.
+  const int segment = shmget(IPC_PRIVATE, layout_.Total, IPC_CREAT | 0600);
+  if (segment < 0) {
     problem = std::string("cannot make the agent channel: ") + std::strerror(errno);
-    if (channel >= 0) close(channel);
     return false;
   }
-  void* mapped = mmap(nullptr, layout_.Total, PROT_READ | PROT_WRITE, MAP_SHARED, channel, 0);
-  if (mapped == MAP_FAILED) {
-    problem = std::string("cannot map the agent channel: ") + std::strerror(errno);
-    close(channel);
+  void* mapped = shmat(segment, nullptr, 0);
+  const int error = errno;
+  shmctl(segment, IPC_RMID, nullptr);
+  if (mapped == reinterpret_cast<void*>(-1)) {
+    problem = std::string("cannot map the agent channel: ") + std::strerror(error);
     return false;
   }
   channel_ = mapped;
   new (channel_) HostControl();
 
-  std::vector<std::string> words = {spec.Program.string(), "--serve", "--team", std::to_string(spec.Team),
-                                    "--count", std::to_string(spec.Count), "--library", spec.Library.string()};
+  const int namespaces = GrantedNamespaces();
+  std::vector<std::string> words = {spec.Program.string(), "--serve",   "--team",
+                                    std::to_string(spec.Team), "--count", std::to_string(spec.Count),
+                                    "--channel", std::to_string(segment), "--library", spec.Library.string()};
+  // The host takes its IPC namespace once attached to the channel.
+  if (namespaces & CLONE_NEWIPC) words.push_back("--own-ipc");
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   const int output = spec.OutputFd >= 0 ? spec.OutputFd : null;
-  const int flags = GrantedNamespaces();
+  const int flags = namespaces & ~CLONE_NEWIPC;
 
+  const IdentityMaps maps{"0 " + std::to_string(geteuid()) + " 1", "0 " + std::to_string(getegid()) + " 1"};
   const long pid = syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
-  if (pid == 0) BecomeHost(spec, argv.data(), channel, output, null);
-  const int error = errno;
-  close(channel);
+  if (pid == 0) BecomeHost(spec, argv.data(), output, null, (flags & CLONE_NEWUSER) ? &maps : nullptr);
+  const int cloneError = errno;
   if (null >= 0) close(null);
   if (pid < 0) {
-    problem = std::string("cannot start the agent host: ") + std::strerror(error);
+    problem = std::string("cannot start the agent host: ") + std::strerror(cloneError);
     return false;
   }
   pid_ = static_cast<pid_t>(pid);

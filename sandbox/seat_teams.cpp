@@ -2,40 +2,35 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 
 namespace vfoot::sandbox {
 
-SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options)
-    : files_(FindTeamFiles(dir, options.Given)) {
+SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
+  const TeamFiles files = FindTeamFiles(dir, options.Given);
   if (!options.Sandboxed) {
-    table_ = LoadAgentFiles(files_);
-    files_.Problem = {table_.Team1Problem, table_.Team2Problem};
+    table_ = LoadAgentFiles(files);
     inProcess_ = std::make_unique<InProcessTeams>(table_);
     seats_ = inProcess_->Seats();
-  } else {
-    const auto& program = options.Sandbox.HostProgram;
-    if (access(program.c_str(), X_OK) != 0) {
-      throw std::runtime_error("the agent host program " + program.string() +
-                               " is missing or not executable: build it (it comes with the simulator) or "
-                               "play in-process with --in-process");
-    }
-    for (int t = 0; t < 2; ++t) {
-      if (!files_.Path[t]) continue;
-      auto agent = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files_.Path[t]),
-                                                    t + 1, count);
-      if (agent->Start(files_.Problem[t])) {
-        sandboxed_[t] = std::move(agent);
-        seats_[t] = sandboxed_[t].get();
-      }
-    }
+    return;
   }
+  const auto& program = options.Sandbox.HostProgram;
+  if (access(program.c_str(), X_OK) != 0) {
+    throw std::runtime_error("the agent host program " + program.string() +
+                             " is missing or not executable: build it (it comes with the simulator) or "
+                             "play in-process with --in-process");
+  }
+  std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
+  std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
   for (int t = 0; t < 2; ++t) {
-    if (!files_.Problem[t].empty()) {
-      std::fprintf(stderr, "%s: team %d has no agent: %s\n", program_invocation_short_name, t + 1,
-                   files_.Problem[t].c_str());
+    *problems[t] = files.Problem[t];
+    if (!files.Path[t]) continue;
+    *paths[t] = *files.Path[t];
+    auto agent = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files.Path[t]), t + 1,
+                                                  count);
+    if (agent->Start(*problems[t])) {
+      sandboxed_[t] = std::move(agent);
+      seats_[t] = sandboxed_[t].get();
     }
   }
 }
@@ -51,8 +46,9 @@ void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
 TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults) const {
   TeamReport report;
   report.Team = team;
-  report.Library = files_.Path[team - 1];
-  report.Problem = files_.Problem[team - 1];
+  const std::filesystem::path& path = team == 1 ? table_.Team1Path : table_.Team2Path;
+  if (!path.empty()) report.Library = path;
+  report.Problem = team == 1 ? table_.Team1Problem : table_.Team2Problem;
   report.Goals = goals;
   report.Faults = faults;
   if (const TeamAgent* agent = seats_[team - 1]) {

@@ -37,16 +37,19 @@ struct TeamReport {
 
 class SeatedTeams {
  public:
-  // Finds and seats both teams' agents for a match of `count` bodies. A team
-  // without an agent is written to standard error as "PROGRAM: team N has
-  // no agent: REASON". Throws std::runtime_error when the sandbox cannot
-  // run at all (no host program).
+  // Finds and seats both teams' agents for a match of `count` bodies.
+  // Throws std::runtime_error when the sandbox cannot run at all (no host
+  // program).
   SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options);
   ~SeatedTeams();
   SeatedTeams(const SeatedTeams&) = delete;
   SeatedTeams& operator=(const SeatedTeams&) = delete;
 
   std::array<TeamAgent*, 2> Seats() const { return seats_; }
+  // Each team's library file and why it has no agent ("" when it has one).
+  // In-process it is the loaded table; sandboxed its entry points stay
+  // unset, since the libraries are loaded in the hosts only.
+  const AgentTable& Table() const { return table_; }
 
   // Ends the host processes (their libraries' destructors run; a failure
   // then is noted in `faults` at `tick`), so that nothing of an agent runs
@@ -57,7 +60,6 @@ class SeatedTeams {
   TeamReport Report(int team, int32_t goals, const TeamFaults& faults) const;
 
  private:
-  TeamFiles files_;
   AgentTable table_;
   std::unique_ptr<InProcessTeams> inProcess_;
   std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;

@@ -9,11 +9,15 @@
 
 namespace vfoot::ui {
 
-TForm1::TForm1(QWidget* owner, std::filesystem::path dir, bool sandboxed)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir) : TForm1(owner, std::move(dir), nullptr) {}
+
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
-      dir_(std::move(dir)) {
+      dir_(std::move(dir)),
+      match_(std::move(shown)),
+      showsRecording_(match_ != nullptr) {
   BuildControls();
   Sprites[0] = &BallImage;
   for (int32_t i = 1; i <= MaxShownRobots; ++i) Sprites[i] = &RobotImages[i - 1];
@@ -32,7 +36,9 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, bool sandboxed)
 
   InitField();
 
-  if (sandboxed) {
+  if (showsRecording_) {
+    // The recording moves the state: no agents.
+  } else if (sandboxed) {
     SeatSandboxed();
   } else {
     Agents = LoadAgents(dir_);
@@ -68,7 +74,7 @@ int TForm1::OuterWidth() const {
 
 void TForm1::DebugTimerTimer() {
   MatchState& state = match_->State;
-  if (state.Paused == 0 && state.Half < 3) {
+  if (!showsRecording_ && state.Paused == 0 && state.Half < 3) {
     for (int32_t k = 0; k < GameSpeed; ++k) {
       if (MatchTick(*match_) != 0) ShowScore();
     }

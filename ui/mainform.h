@@ -41,11 +41,15 @@ class TForm1 : public QWidget {
   // Builds the window and starts the match from the files of folder `dir`
   // (the working directory by default). Throws ConfigError (a configuration file) or FrameworkError
   // (a bitmap, a sprite radius, too many robots); no window is shown then.
-  // With `sandboxed`, each team's agent runs in a locked-down host process of
-  // its own instead of in this process (also throws std::runtime_error then,
-  // when the host program is missing).
-  explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path(),
-                  bool sandboxed = false);
+  explicit TForm1(QWidget* owner = nullptr, std::filesystem::path dir = std::filesystem::current_path());
+  // Shows `shown` (a match rebuilt from a recording, its snapshot filled)
+  // instead of playing the match of `dir`, whose BMP/ still gives the
+  // bitmaps: no agents are loaded and the timer only redraws; whoever holds
+  // the recording moves the state.
+  // With `sandboxed` (and no `shown`), each team's agent runs in a
+  // locked-down host process of its own instead of in this process (this
+  // also throws std::runtime_error when the host program is missing).
+  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed = false);
   ~TForm1() override;
 
   // Event handlers.
@@ -117,6 +121,7 @@ class TForm1 : public QWidget {
 
   std::filesystem::path dir_;
   std::unique_ptr<Match> match_;
+  bool showsRecording_ = false;
   int32_t shownRobots_ = 0;  // sprites prepared by InitField
   // The clock Label4 shows, so that its caption is rebuilt only on a change.
   int64_t clockShown_ = -1;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "agents/agent_problems.h"
 #include "agents/agents.h"
 #include "config/config_error.h"
 #include "ui/about.h"
@@ -15,6 +16,7 @@
 #include "ui/mainform.h"
 #include "ui/window_options.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot::ui {
 
@@ -35,6 +37,8 @@ int RunApplication(int argc, char** argv) {
   WindowOptions options;
   const auto app = MakeWindowApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
+  options.Dir = vfoot::options::AbsoluteFolder(options.Dir);  // named in every message
   if (!DisplayExpected()) {
     std::fprintf(stderr,
                  "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "
@@ -44,9 +48,12 @@ int RunApplication(int argc, char** argv) {
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
   try {
-    form1 = std::make_unique<TForm1>(nullptr, options.Dir, options.Sandbox);
+    form1 = std::make_unique<TForm1>(nullptr, options.Dir, nullptr, options.Sandbox);
   } catch (const ConfigError& error) {
+    // Standard output and standard error as the runner has them; on a
+    // desktop the same diagnostic in a box, since nobody may watch a terminal.
     ReportConfigError(error);
+    ShowErrorBoxOnly(ConfigDiagnostic(error));
     return 1;
   } catch (const FrameworkError& error) {
     ShowErrorBox(error.what());
@@ -60,6 +67,7 @@ int RunApplication(int argc, char** argv) {
   // The seed of a time-seeded match is otherwise lost; with it, --seed of
   // the headless runner plays the same kickoffs.
   std::fprintf(stderr, "vfoot: seed %d\n", form1->CurrentMatch().SeedUsed);
+  ReportAgentProblems(stderr, "vfoot", form1->Agents);
   form1->show();
   TForm2 form2;
   form2.show();

@@ -43,13 +43,18 @@ TEST_F(FolderWithoutAgents, GivenLibrariesPlayAsTheFolderOnesWould) {
 }
 
 TEST_F(FolderWithoutAgents, OneFileForBothSidesNeedsBothEntryPoints) {
-  // The example library for team 1 exports Team1_Agent only.
-  const std::string team1 = (MatchDir / "Team1.dll").string();
-  const ProgramResult r = RunProgram(dir, Runner + " --ticks 10 --team1 " + team1 + " --team2 " + team1);
+  // The example library exports both entry points; the flushing test agent
+  // only Team1_Agent.
+  const std::string both = (MatchDir / "Team1.dll").string();
+  const ProgramResult r = RunProgram(dir, Runner + " --ticks 10 --team1 " + both + " --team2 " + both);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err.find("team 1 has no agent"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("team 2 has no agent"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("Team2_Agent"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string one = (fs::path(VFOOT_AGENT_FOLDERS) / "flushing" / "Team1.dll").string();
+  const ProgramResult s = RunProgram(dir, Runner + " --ticks 10 --team1 " + one + " --team2 " + one);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.err.find("team 1 has no agent"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("team 2 has no agent"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("Team2_Agent"), std::string::npos) << s.err;
 }
 
 TEST_F(FolderWithoutAgents, AFolderOrAFifoIsNoLibrary) {

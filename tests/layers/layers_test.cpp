@@ -27,13 +27,16 @@ const Layers Allowed = {
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "sandbox"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "sandbox"}},
+    {"web", {"sim", "sdk", "protocol", "config"}},
+    {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"tournament", {}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},
 };
 
 // Folders that hold no product code and may include any layer.
-const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build"};
+const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build", "cmake"};
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();

@@ -61,9 +61,9 @@ TEST_P(Probe, PrintsOneJsonLineAndExitsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, Probe,
-    ::testing::Values(ProbeCase{"Team1", MatchDir / "Team1.dll", true, true, false, ""},
-                      ProbeCase{"Team2", MatchDir / "Team2.dll", true, false, true, ""},
-                      ProbeCase{"BothEntryPoints", Misbehaving("still"), true, true, true, ""},
+    ::testing::Values(ProbeCase{"ExampleTeam", MatchDir / "Team1.dll", true, true, true, ""},
+                      ProbeCase{"Team1Only", fs::path(VFOOT_AGENT_FOLDERS) / "flushing" / "Team1.dll", true, true,
+                                false, ""},
                       ProbeCase{"Missing", "absent.dll", false, false, false, "No such file"},
                       ProbeCase{"Folder", "folder.dll", false, false, false, "is a directory"},
                       ProbeCase{"Fifo", "fifo.dll", false, false, false, "is a FIFO"},

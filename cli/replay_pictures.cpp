@@ -1,0 +1,164 @@
+// Pictures through the window's drawing: PNGs, and videos by piping raw
+// frames into ffmpeg.
+#include "cli/replay_pictures.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "config/config_error.h"
+#include "ui/frame_picture.h"
+#include "ui/framework_error.h"
+
+extern char** environ;
+
+namespace vfoot::cli {
+
+namespace {
+
+// Runs `make` and reports what stops the drawing from starting.
+template <typename Make>
+std::unique_ptr<ui::FramePicture> Painter(Make make) {
+  try {
+    return make();
+  } catch (const ui::FrameworkError& e) {
+    std::fprintf(stderr, "vfoot: cannot draw the field: %s\n", e.what());
+  } catch (const ConfigError& e) {
+    ReportConfigError(e);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vfoot: cannot draw the field: %s\n", e.what());
+  }
+  return nullptr;
+}
+
+bool SavePng(const QImage& image, const std::string& file) {
+  if (image.save(QString::fromStdString(file), "PNG")) return true;
+  std::fprintf(stderr, "vfoot: cannot write the picture %s\n", file.c_str());
+  return false;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// ffmpeg reading raw frames of `width` x `height` from its standard input.
+class Encoder {
+ public:
+  Encoder(const std::string& out, int width, int height, int fps) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
+                                     "-s", size, "-r", std::to_string(fps), "-i", "-"};
+    if (EndsWith(out, ".gif")) {
+      args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse"});
+    } else {
+      args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    }
+    args.push_back(out);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipe_[2];
+    if (pipe(pipe_) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_[0], 0);
+    posix_spawn_file_actions_addclose(&actions, pipe_[1]);
+    const int spawned = posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_[0]);
+    if (spawned != 0) {
+      close(pipe_[1]);
+      pid_ = -1;
+      return;
+    }
+    input_ = fdopen(pipe_[1], "wb");
+  }
+
+  bool Started() const { return input_ != nullptr; }
+  bool Write(const QImage& frame) {
+    const std::size_t bytes = static_cast<std::size_t>(frame.sizeInBytes());
+    return std::fwrite(frame.constBits(), 1, bytes, input_) == bytes;
+  }
+  // Closes ffmpeg's input and waits for it; true when it succeeded.
+  bool Finish() {
+    if (input_) std::fclose(input_);
+    input_ = nullptr;
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return false;
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  ~Encoder() { Finish(); }
+
+ private:
+  pid_t pid_ = -1;
+  std::FILE* input_ = nullptr;
+};
+
+void Progress(int64_t done, int64_t total) {
+  constexpr int Width = 40;
+  const int filled = static_cast<int>(done * Width / (total > 0 ? total : 1));
+  std::fprintf(stderr, "\rvideo [%.*s%*s] %3d%%  frame %lld/%lld", filled, "########################################",
+               Width - filled, "", static_cast<int>(done * 100 / (total > 0 ? total : 1)),
+               static_cast<long long>(done), static_cast<long long>(total));
+  if (done == total) std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options) {
+  const auto painter = Painter([&] {
+    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
+  });
+  return painter && SavePng(painter->Draw(replay.Seek(*options.PngTick)), options.Png);
+}
+
+bool WriteRunnerPng(const Match& match, const RunnerOptions& options) {
+  const auto painter =
+      Painter([&] { return std::make_unique<ui::FramePicture>(options.Dir, ui::CopyForView(match), 0); });
+  return painter && SavePng(painter->Draw(match), options.Png);
+}
+
+bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
+  const auto painter = Painter([&] {
+    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
+  });
+  if (!painter) return false;
+  const int64_t from = std::min(options.From.value_or(0), replay.LastTick());
+  const int64_t to = std::max(from, std::min(options.To.value_or(replay.LastTick()), replay.LastTick()));
+  // Match ticks per video frame: `speed` match seconds per video second.
+  const double step = options.Speed / StepSeconds / options.Fps;
+  const int64_t frames = static_cast<int64_t>(std::floor(static_cast<double>(to - from) / step + 1e-9)) + 1;
+
+  const QImage& first = painter->Draw(replay.Seek(from));
+  Encoder encoder(options.Video, first.width(), first.height(), options.Fps);
+  if (!encoder.Started()) {
+    std::fprintf(stderr, "vfoot-replay: cannot start ffmpeg (install the ffmpeg package)\n");
+    return false;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  const bool bar = isatty(STDERR_FILENO) != 0;
+  bool written = true;
+  for (int64_t k = 0; k < frames && written; ++k) {
+    const int64_t tick = from + static_cast<int64_t>(std::floor(static_cast<double>(k) * step + 1e-9));
+    written = encoder.Write(painter->Draw(replay.Seek(tick)));
+    if (bar && (k % 10 == 0 || k + 1 == frames)) Progress(k + 1, frames);
+  }
+  if (!encoder.Finish() || !written) {
+    std::fprintf(stderr, "vfoot-replay: ffmpeg could not write %s\n", options.Video.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vfoot::cli

@@ -1,0 +1,50 @@
+#include "cli/runner_recording.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vfoot::cli {
+
+std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side) {
+  side.Source = std::make_unique<record::Replay>(options.From);
+  const record::Replay& source = *side.Source;
+  if (!source.Data().Damage.empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Data().Damage.c_str());
+  const int64_t at = options.At.value_or(0);
+  if (at > source.LastTick()) {
+    throw record::RecordError(options.From + ": tick " + std::to_string(at) + " is beyond the recording, which ends at tick " +
+                              std::to_string(source.LastTick()));
+  }
+  auto match = record::LoadRecordedMatch(source.Data());
+  static_cast<World&>(*match) = side.Source->Seek(at);
+  FillSnapshot(match->Snapshot, match->Game);
+  return match;
+}
+
+bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match& match) {
+  if (options.KeepTeam && side.Source) {
+    side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
+    match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
+  }
+  if (options.Record.empty()) return true;
+  try {
+    side.Writer = side.Source ? std::make_unique<record::Recorder>(options.Record, side.Source->Data(), match.Tick, match)
+                              : std::make_unique<record::Recorder>(options.Record, options.Dir, match);
+  } catch (const record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+bool FinishRecordingSide(RecordingSide& side, const Match& match) {
+  if (!side.Writer) return true;
+  try {
+    side.Writer->Finish(match);
+  } catch (const record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vfoot::cli

@@ -1,0 +1,118 @@
+#include "cli/tick_export.h"
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "sim/geometry.h"
+
+namespace vfoot::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A body's velocity as a reader expects it: zero at rest (the record keeps
+// the heading there instead).
+void Velocity(const GameObject& body, double& vx, double& vy) {
+  const bool resting = body.Vy == RestMarker;
+  vx = resting ? 0.0 : body.Vx;
+  vy = resting ? 0.0 : body.Vy;
+}
+
+std::string LabelText(const GameObject& body) {
+  return std::string(body.Label, strnlen(body.Label, 5));
+}
+
+const char* GoalName(int32_t result) { return result == 1 ? "right" : "left"; }
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+void JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
+  const record::Recording& r = replay.Data();
+  Json head;
+  head["file"] = replay.Name();
+  head["seed"] = r.Seed;
+  head["ticks"] = r.Ticks;
+  head["last_tick"] = replay.LastTick();
+  head["complete"] = r.Complete;
+  head["libraries"] = Json::array();
+  for (std::size_t t = 0; t < r.Libraries.size(); ++t) {
+    head["libraries"].push_back({{"team", t + 1}, {"name", r.Libraries[t].Name}, {"sha256", r.Libraries[t].Sha256}});
+  }
+  head["goals"] = Json::array();
+  for (const record::GoalMark& g : replay.Goals()) {
+    head["goals"].push_back({{"tick", g.Tick},
+                             {"half", g.Half},
+                             {"clock", g.Clock},
+                             {"goal", GoalName(g.Result)},
+                             {"right", g.GoalsRight},
+                             {"left", g.GoalsLeft}});
+  }
+  std::string text = Dump(head);
+  text.pop_back();  // the frames go inside the same object
+  std::fprintf(out, "%s,\"frames\":[", text.c_str());
+  for (int64_t t = from; t <= to; ++t) {
+    const World& w = replay.Seek(t);
+    Json frame;
+    frame["tick"] = w.Tick;
+    frame["half"] = w.State.Half;
+    frame["clock"] = w.State.Clock;
+    frame["score"] = {{"right", w.State.GoalsRight}, {"left", w.State.GoalsLeft}};
+    Json bodies = Json::array();
+    for (const GameObject& body : w.Game.Objects) {
+      double vx = 0, vy = 0;
+      Velocity(body, vx, vy);
+      bodies.push_back({{"x", body.X},
+                        {"y", body.Y},
+                        {"vx", vx},
+                        {"vy", vy},
+                        {"heading", Heading(body.Vx, body.Vy)},
+                        {"label", LabelText(body)}});
+    }
+    frame["bodies"] = std::move(bodies);
+    std::fprintf(out, "%s%s", t == from ? "" : ",", Dump(frame).c_str());
+  }
+  std::fprintf(out, "]}\n");
+}
+
+void CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
+  const auto& goals = replay.Goals();
+  std::fprintf(out, "tick,half,clock,right,left,goal,body,x,y,vx,vy,heading,label\n");
+  for (int64_t t = from; t <= to; ++t) {
+    const World& w = replay.Seek(t);
+    const auto goal = std::find_if(goals.begin(), goals.end(), [t](const record::GoalMark& g) { return g.Tick == t; });
+    const char* scored = goal == goals.end() ? "" : GoalName(goal->Result);
+    for (std::size_t i = 0; i < w.Game.Objects.size(); ++i) {
+      const GameObject& body = w.Game.Objects[i];
+      double vx = 0, vy = 0;
+      Velocity(body, vx, vy);
+      std::fprintf(out, "%lld,%d,%.17g,%d,%d,%s,%zu,%.17g,%.17g,%.17g,%.17g,%.17g,%s\n",
+                   static_cast<long long>(w.Tick), w.State.Half, w.State.Clock, w.State.GoalsRight,
+                   w.State.GoalsLeft, scored, i, body.X, body.Y, vx, vy, Heading(body.Vx, body.Vy),
+                   CsvField(LabelText(body)).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out) {
+  from = std::clamp<int64_t>(from, 0, replay.LastTick());
+  to = std::clamp<int64_t>(to, from, replay.LastTick());
+  if (format == ExportFormat::Json) {
+    JsonTicks(replay, from, to, out);
+  } else {
+    CsvTicks(replay, from, to, out);
+  }
+}
+
+}  // namespace vfoot::cli

@@ -1,0 +1,17 @@
+// Every tick of a recording as data for analysis: each body's position,
+// velocity, heading and label, the half, clock and score, and the goals.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "record/replay.h"
+
+namespace vfoot::cli {
+
+enum class ExportFormat { Json, Csv };
+
+// Writes ticks from..to (clamped to the recording) to `out`.
+void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out);
+
+}  // namespace vfoot::cli

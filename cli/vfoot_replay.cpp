@@ -1,0 +1,49 @@
+// vfoot-replay: checks a match recording against a re-simulation of it, and
+// exports its ticks as data, pictures or video.
+#include <cstdio>
+#include <exception>
+
+#include "cli/replay_options.h"
+#include "cli/replay_page.h"
+#include "cli/replay_pictures.h"
+#include "cli/tick_export.h"
+#include "config/config_error.h"
+#include "options/command_line.h"
+#include "record/replay.h"
+
+int main(int argc, char** argv) {
+  vfoot::ReplayOptions options;
+  const auto app = vfoot::MakeReplayApp(options);
+  if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+
+  std::unique_ptr<vfoot::record::Replay> replay;
+  try {
+    replay = std::make_unique<vfoot::record::Replay>(options.File);
+  } catch (const vfoot::record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", e.what());
+    return 1;
+  } catch (const vfoot::ConfigError& e) {
+    std::fprintf(stderr, "vfoot-replay: %s: the recorded configuration does not load:\n", options.File.c_str());
+    vfoot::ReportConfigError(e);
+    return 1;
+  }
+  const bool verifying = options.Verify;
+  if (!verifying && !replay->Data().Damage.empty()) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", replay->Data().Damage.c_str());
+  }
+
+  int status = 0;
+  if (verifying) {
+    const vfoot::record::VerifyResult result = replay->Verify();
+    std::fprintf(result.Identical ? stdout : stderr, "%s\n", result.Message.c_str());
+    if (!result.Identical) status = 1;
+  }
+  const int64_t from = options.From.value_or(0);
+  const int64_t to = options.To.value_or(replay->LastTick());
+  if (options.Json) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Json, stdout);
+  if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
+  if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;
+  if (!options.Video.empty() && !vfoot::cli::WriteReplayVideo(*replay, options)) status = 1;
+  if (!options.Html.empty() && !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html)) status = 1;
+  return status;
+}

@@ -1,0 +1,37 @@
+// The layout of a recording file (docs/recording-format.md describes it for
+// readers in other languages): a plain header, then one zstd stream of
+// records, each checked by its own hash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vfoot::record {
+
+inline constexpr char Magic[8] = {'V', 'F', 'O', 'O', 'T', 'R', 'E', 'C'};
+inline constexpr uint32_t FormatVersion = 1;
+inline constexpr std::size_t FileHeaderBytes = 16;  // magic, version, reserved
+
+// Ticks per batch record: a batch is compressed and written out as soon as
+// it is full, so a writer that is killed loses at most this much play (1 s).
+inline constexpr int32_t BatchTicks = 20;
+// Ticks between two full states; seeking re-simulates at most this many.
+inline constexpr int32_t KeyframeTicks = 100;
+
+enum class RecordType : uint8_t {
+  Header = 1,    // the configuration texts, the seed, the agent libraries
+  Ticks = 2,     // a batch of ticks: every robot's commands and labels, a digest per tick
+  Keyframe = 3,  // a whole state and its StateHash
+  Reset = 4,     // the kickoff formation was restored after a tick
+  End = 5,       // the number of ticks and the final StateHash
+};
+
+// Each record: type (1 byte), payload length (4), payload, then the FNV-1a
+// hash of the type, length and payload bytes (8).
+inline constexpr std::size_t RecordFrameBytes = 1 + 4 + 8;
+
+// Appends one framed record to `out`.
+void AppendRecord(std::string& out, RecordType type, std::string_view payload);
+
+}  // namespace vfoot::record

@@ -1,0 +1,217 @@
+#include "record/recorder.h"
+
+#include <zstd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "config/find_file.h"
+#include "record/bytes.h"
+#include "record/format.h"
+#include "record/sha256.h"
+#include "record/world_bytes.h"
+#include "sim/state_hash.h"
+
+namespace vfoot::record {
+
+namespace {
+
+std::string FileText(const std::filesystem::path& dir, const std::string& name) {
+  const auto path = FindFile(dir, name);
+  std::ifstream in(path.value_or(dir / name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The library file LoadAgents takes for team `team`: Team<n>.dll, else Team<n>.so.
+RecordedLibrary Library(const std::filesystem::path& dir, int team) {
+  const std::string stem = "Team" + std::to_string(team);
+  for (const char* ext : {".dll", ".so"}) {
+    if (const auto path = FindFile(dir, stem + ext)) {
+      return {path->filename().string(), FileSha256(*path).value_or("")};
+    }
+  }
+  return {};
+}
+
+std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, const std::string& team1,
+                          const std::string& team2, const std::array<RecordedLibrary, 2>& libraries) {
+  std::string out;
+  Put(out, count);
+  Put(out, seed);
+  PutText(out, arg);
+  PutText(out, team1);
+  PutText(out, team2);
+  for (const RecordedLibrary& library : libraries) {
+    PutText(out, library.Name);
+    PutText(out, library.Sha256);
+  }
+  return out;
+}
+
+}  // namespace
+
+void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
+  const std::size_t start = out.size();
+  Put(out, static_cast<uint8_t>(type));
+  Put(out, static_cast<uint32_t>(payload.size()));
+  out.append(payload);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(out.data() + start);
+  Put(out, HashBytes(HashStart, bytes, out.size() - start));
+}
+
+Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match) {
+  Open(file, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
+                           FileText(dir, "TEAM2.cfg"), {Library(dir, 1), Library(dir, 2)}));
+  Keyframe(match);
+  Emit(false);
+}
+
+Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match) {
+  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg,
+                           source.Libraries));
+  std::size_t reset = 0, key = 0;
+  for (int64_t t = 0; t <= tick; ++t) {
+    if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);
+    for (; key < source.Keyframes.size() && source.Keyframes[key].State.Tick <= t; ++key) {
+      if (source.Keyframes[key].State.Tick == t && t < tick) Keyframe(source.Keyframes[key].State);
+    }
+    for (; reset < source.Resets.size() && source.Resets[reset] <= t; ++reset) {
+      if (source.Resets[reset] == t && t < tick) {
+        FlushBatch();
+        std::string payload;
+        Put(payload, t);
+        AppendRecord(record_, RecordType::Reset, payload);
+      }
+    }
+  }
+  Keyframe(match);
+  Emit(false);
+}
+
+void Recorder::Open(const std::filesystem::path& file, const std::string& header) {
+  name_ = file.string();
+  ByteReader counts(header);
+  const int32_t count = counts.Get<int32_t>();
+  robots_ = count - 1;
+  const std::size_t cells = static_cast<std::size_t>(BatchTicks) * static_cast<std::size_t>(robots_);
+  turns_.resize(cells);
+  accels_.resize(cells);
+  labels_.resize(cells * 5);
+  digests_.resize(BatchTicks);
+  payload_.reserve(cells * 21 + BatchTicks * 8 + 64);
+  record_.reserve(payload_.capacity() + 64);
+  compressed_.resize(ZSTD_CStreamOutSize());
+
+  out_ = std::fopen(name_.c_str(), "wb");
+  if (!out_) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
+  zstd_ = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_compressionLevel, 1);
+  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_checksumFlag, 1);
+
+  std::string head(Magic, sizeof Magic);
+  Put(head, FormatVersion);
+  Put(head, uint32_t{0});
+  if (std::fwrite(head.data(), 1, head.size(), out_) != head.size()) failed_ = true;
+  AppendRecord(record_, RecordType::Header, header);
+}
+
+Recorder::~Recorder() {
+  if (!out_) return;
+  FlushBatch();
+  Emit(true);
+  std::fclose(out_);
+  ZSTD_freeCCtx(zstd_);
+}
+
+void Recorder::Tick(const Match& match) {
+  AppendTick(match.Commands.data(), TickDigest(match));
+  if (match.Tick % KeyframeTicks == 0) Keyframe(match);
+  if (batchSize_ == 0) Emit(false);
+}
+
+void Recorder::AppendTick(const RobotCommand* commands, uint64_t digest) {
+  const std::size_t base = static_cast<std::size_t>(batchSize_) * static_cast<std::size_t>(robots_);
+  for (int32_t i = 0; i < robots_; ++i) {
+    const RobotCommand& c = commands[i + 1];
+    turns_[base + i] = c.Turn;
+    accels_[base + i] = c.Accel;
+    std::memcpy(&labels_[(base + i) * 5], c.Label, 5);
+  }
+  digests_[static_cast<std::size_t>(batchSize_)] = digest;
+  ++ticks_;
+  if (++batchSize_ == BatchTicks) FlushBatch();
+}
+
+void Recorder::FlushBatch() {
+  if (batchSize_ == 0) return;
+  const std::size_t cells = static_cast<std::size_t>(batchSize_) * static_cast<std::size_t>(robots_);
+  payload_.clear();
+  Put(payload_, batchFirst_);
+  Put(payload_, static_cast<uint32_t>(batchSize_));
+  Put(payload_, static_cast<uint32_t>(robots_));
+  // Column by column: like values side by side compress far better.
+  payload_.append(reinterpret_cast<const char*>(turns_.data()), cells * 8);
+  payload_.append(reinterpret_cast<const char*>(accels_.data()), cells * 8);
+  payload_.append(labels_.data(), cells * 5);
+  payload_.append(reinterpret_cast<const char*>(digests_.data()), static_cast<std::size_t>(batchSize_) * 8);
+  AppendRecord(record_, RecordType::Ticks, payload_);
+  batchFirst_ += batchSize_;
+  batchSize_ = 0;
+}
+
+void Recorder::Keyframe(const World& world) {
+  FlushBatch();
+  payload_.clear();
+  AppendWorld(payload_, world);
+  Put(payload_, StateHash(world));
+  AppendRecord(record_, RecordType::Keyframe, payload_);
+  keyframeTick_ = world.Tick;
+}
+
+void Recorder::Reset(const Match& match) {
+  FlushBatch();
+  payload_.clear();
+  Put(payload_, match.Tick);
+  AppendRecord(record_, RecordType::Reset, payload_);
+  Emit(false);
+}
+
+// Compresses the records gathered so far and writes them out, flushed (or,
+// at the end, closing the compressed stream).
+void Recorder::Emit(bool end) {
+  ZSTD_inBuffer in{record_.data(), record_.size(), 0};
+  for (;;) {
+    ZSTD_outBuffer o{compressed_.data(), compressed_.size(), 0};
+    const size_t left = ZSTD_compressStream2(zstd_, &o, &in, end ? ZSTD_e_end : ZSTD_e_flush);
+    if (ZSTD_isError(left)) {
+      failed_ = true;
+      break;
+    }
+    if (o.pos > 0 && std::fwrite(compressed_.data(), 1, o.pos, out_) != o.pos) failed_ = true;
+    if (left == 0) break;
+  }
+  record_.clear();
+  if (std::fflush(out_) != 0) failed_ = true;
+}
+
+void Recorder::Finish(const Match& match) {
+  if (!out_) return;
+  FlushBatch();
+  if (keyframeTick_ != match.Tick) Keyframe(match);
+  payload_.clear();
+  Put(payload_, ticks_);
+  Put(payload_, StateHash(match));
+  AppendRecord(record_, RecordType::End, payload_);
+  Emit(true);
+  if (std::fclose(out_) != 0) failed_ = true;
+  out_ = nullptr;
+  ZSTD_freeCCtx(zstd_);
+  zstd_ = nullptr;
+  if (failed_) throw RecordError(name_ + ": writing the recording failed");
+}
+
+}  // namespace vfoot::record

@@ -1,0 +1,66 @@
+// Writing a match as it is played: the configuration and agents first, then
+// every tick's commands in batches that reach the file as soon as they fill
+// (so a killed writer loses at most BatchTicks of play), a keyframe every
+// KeyframeTicks, and an end record when the match is closed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "match/match.h"
+#include "record/recording.h"
+
+typedef struct ZSTD_CCtx_s ZSTD_CCtx;
+
+namespace vfoot::record {
+
+class Recorder {
+ public:
+  // Creates `file` and writes the header and the keyframe of `match` as it
+  // is now (tick 0 after loading): the texts of arg.cfg, TEAM1.cfg and
+  // TEAM2.cfg in `dir`, match.SeedUsed, the names and SHA-256 of the agent
+  // libraries in `dir`. Throws RecordError.
+  Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match);
+  // Writes `match`'s model and the recorded history up to `tick` from
+  // `source` (a match played on from a recording is a whole match again);
+  // `match` must hold the state at `tick`.
+  Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // After every MatchTick: the tick's commands (match.Commands) and digest,
+  // and a keyframe when one is due. Allocates nothing.
+  void Tick(const Match& match);
+  // After a kickoff reset made outside the step (the window's button).
+  void Reset(const Match& match);
+  // The last keyframe and the end record; closes the file. Throws
+  // RecordError when any write failed. Called by the destructor otherwise.
+  void Finish(const Match& match);
+
+ private:
+  void Open(const std::filesystem::path& file, const std::string& header);
+  void AppendTick(const RobotCommand* commands, uint64_t digest);
+  void FlushBatch();
+  void Keyframe(const World& world);
+  void Emit(bool end);
+
+  std::string name_;
+  std::FILE* out_ = nullptr;
+  ZSTD_CCtx* zstd_ = nullptr;
+  bool failed_ = false;
+  int32_t robots_ = 0;
+  int64_t ticks_ = 0;
+  int64_t batchFirst_ = 1;
+  int32_t batchSize_ = 0;
+  std::vector<double> turns_, accels_;
+  std::vector<char> labels_;
+  std::vector<uint64_t> digests_;
+  std::string payload_, record_, compressed_;
+  int64_t keyframeTick_ = -1;  // of the last keyframe written
+};
+
+}  // namespace vfoot::record

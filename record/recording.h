@@ -1,0 +1,72 @@
+// A match recording as read from its file: everything needed to rebuild the
+// match and every tick of it, and how far the file could be trusted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/records.h"
+#include "sim/rules.h"
+
+namespace vfoot::record {
+
+// A recording that cannot be used: unreadable, not a recording, a version
+// this program does not read, or damaged before its first complete keyframe.
+// what() names the file and the reason.
+class RecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RecordedLibrary {
+  std::string Name;    // the file name as loaded, empty when the team had none
+  std::string Sha256;  // lower-case hex of the file's bytes, empty when none
+};
+
+struct Keyframe {
+  World State;
+  uint64_t Hash = 0;  // StateHash(State) as written
+};
+
+struct Recording {
+  // The configuration files as they were read for the match.
+  std::string ArgCfg, Team1Cfg, Team2Cfg;
+  int32_t Seed = 0;   // the seed in use (a time-derived one as drawn)
+  int32_t Count = 0;  // bodies, the ball included
+  std::array<RecordedLibrary, 2> Libraries;
+
+  // Ticks with commands, counted from 1; Commands holds Count entries per
+  // tick, by body number (entry 0, the ball's, stays zero).
+  int64_t Ticks = 0;
+  std::vector<RobotCommand> Commands;
+  std::vector<uint64_t> Digests;  // TickDigest after each tick
+  std::vector<int64_t> Resets;    // ticks after which the kickoff formation was restored
+  std::vector<Keyframe> Keyframes;  // ascending; the first at tick 0
+
+  bool Complete = false;   // the end record was read
+  uint64_t FinalHash = 0;  // from the end record
+  // Why the file ends early (truncated, damaged): empty for a complete file.
+  std::string Damage;
+
+  // The last tick a replay can show: that of the last keyframe.
+  int64_t LastTick() const { return Keyframes.empty() ? 0 : Keyframes.back().State.Tick; }
+  const RobotCommand* TickCommands(int64_t tick) const {
+    return Commands.data() + static_cast<std::size_t>(tick - 1) * static_cast<std::size_t>(Count);
+  }
+};
+
+// Reads a recording from memory; `name` is used in messages. A file that
+// ends early or is damaged after its first keyframe gives what was intact,
+// with Damage saying where it stopped. Throws RecordError otherwise.
+Recording ParseRecording(std::string_view file, const std::string& name);
+
+// Reads the file at `path`. Throws RecordError.
+Recording ReadRecording(const std::filesystem::path& path);
+
+}  // namespace vfoot::record

@@ -1,0 +1,206 @@
+#include <zstd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "record/bytes.h"
+#include "record/format.h"
+#include "record/recording.h"
+#include "record/world_bytes.h"
+#include "sim/state_hash.h"
+
+namespace vfoot::record {
+
+namespace {
+
+// A bound on what one file may expand to, so that a hostile file cannot
+// exhaust memory (a default match expands to about 12 MB).
+constexpr std::size_t MaxExpandedBytes = std::size_t{1} << 29;
+constexpr int32_t MaxBodies = 1001;
+
+struct Expanded {
+  std::string Bytes;
+  std::string Problem;  // why the stream stops early; empty when it ended properly
+};
+
+Expanded Expand(std::string_view compressed) {
+  Expanded out;
+  std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
+  ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
+  std::string chunk(ZSTD_DStreamOutSize(), '\0');
+  size_t last = 0;
+  for (;;) {
+    ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+    last = ZSTD_decompressStream(stream.get(), &o, &in);
+    if (ZSTD_isError(last)) {
+      out.Problem = std::string("the compressed data is damaged (") + ZSTD_getErrorName(last) + ")";
+      return out;
+    }
+    out.Bytes.append(chunk.data(), o.pos);
+    if (out.Bytes.size() > MaxExpandedBytes) {
+      out.Problem = "the data expands beyond any match's size";
+      return out;
+    }
+    if (last == 0) {
+      if (in.pos < in.size) out.Problem = "bytes follow the end of the compressed data";
+      return out;
+    }
+    // Input used up and the decoder's output drained: the frame is cut short.
+    if (in.pos == in.size && o.pos < o.size) break;
+  }
+  out.Problem = "the file ends early (the writer stopped before closing it)";
+  return out;
+}
+
+class Parser {
+ public:
+  explicit Parser(Recording& r) : r_(r) {}
+
+  // Reads records until the data ends or one is bad; returns why it stopped
+  // early, or an empty string.
+  std::string ParseAll(std::string_view data) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+      if (data.size() - at < RecordFrameBytes) return At(at, "a record is cut short");
+      ByteReader frame(data.substr(at));
+      const auto type = frame.Get<uint8_t>();
+      const auto length = frame.Get<uint32_t>();
+      if (length > data.size() - at - RecordFrameBytes) return At(at, "a record is cut short");
+      const std::string_view payload = frame.Bytes(length);
+      const auto stored = frame.Get<uint64_t>();
+      const auto* head = reinterpret_cast<const unsigned char*>(data.data() + at);
+      if (HashBytes(HashStart, head, 5 + length) != stored) return At(at, "a record's checksum does not match");
+      if (r_.Complete) return At(at, "records follow the end record");
+      if (const std::string problem = Take(static_cast<RecordType>(type), payload); !problem.empty()) {
+        return At(at, problem);
+      }
+      at += RecordFrameBytes + length;
+    }
+    return {};
+  }
+
+ private:
+  std::string At(std::size_t offset, const std::string& what) const {
+    return what + " at byte " + std::to_string(offset) + " of the expanded data (after tick " +
+           std::to_string(r_.Ticks) + ")";
+  }
+
+  std::string Take(RecordType type, std::string_view payload) {
+    ByteReader in(payload);
+    if (!header_ && type != RecordType::Header) return "the first record is not the header";
+    switch (type) {
+      case RecordType::Header: {
+        if (header_) return "a second header";
+        r_.Count = in.Get<int32_t>();
+        r_.Seed = in.Get<int32_t>();
+        r_.ArgCfg = in.Text();
+        r_.Team1Cfg = in.Text();
+        r_.Team2Cfg = in.Text();
+        for (RecordedLibrary& library : r_.Libraries) {
+          library.Name = in.Text();
+          library.Sha256 = in.Text();
+        }
+        if (in.Failed() || in.Left() != 0) return "a malformed header";
+        if (r_.Count < 1 || r_.Count > MaxBodies) return "a header with " + std::to_string(r_.Count) + " bodies";
+        header_ = true;
+        return {};
+      }
+      case RecordType::Ticks: {
+        const auto first = in.Get<int64_t>();
+        const auto n = in.Get<uint32_t>();
+        const auto robots = in.Get<uint32_t>();
+        if (in.Failed() || first != r_.Ticks + 1 || robots != static_cast<uint32_t>(r_.Count - 1) ||
+            n > 1u << 16 || in.Left() != static_cast<std::size_t>(n) * (robots * (8 + 8 + 5) + 8)) {
+          return "a malformed batch of ticks";
+        }
+        const std::size_t cells = static_cast<std::size_t>(n) * robots;
+        const std::string_view turns = in.Bytes(cells * 8), accels = in.Bytes(cells * 8),
+                               labels = in.Bytes(cells * 5), digests = in.Bytes(std::size_t{n} * 8);
+        ByteReader turnIn(turns), accelIn(accels), digestIn(digests);
+        const std::size_t base = r_.Commands.size();
+        r_.Commands.resize(base + static_cast<std::size_t>(n) * static_cast<std::size_t>(r_.Count));
+        for (std::size_t t = 0; t < n; ++t) {
+          RobotCommand* tick = r_.Commands.data() + base + t * static_cast<std::size_t>(r_.Count);
+          for (std::size_t i = 0; i < robots; ++i) {
+            RobotCommand& c = tick[i + 1];
+            c.Turn = turnIn.Get<double>();
+            c.Accel = accelIn.Get<double>();
+            std::memcpy(c.Label, labels.data() + (t * robots + i) * 5, 5);
+          }
+          r_.Digests.push_back(digestIn.Get<uint64_t>());
+        }
+        r_.Ticks += n;
+        return {};
+      }
+      case RecordType::Keyframe: {
+        if (payload.size() < 8) return "a malformed keyframe";
+        auto world = ParseWorld(payload.substr(0, payload.size() - 8), r_.Count);
+        ByteReader hashIn(payload.substr(payload.size() - 8));
+        const auto hash = hashIn.Get<uint64_t>();
+        if (!world || world->Game.Count != r_.Count || world->Tick != r_.Ticks) return "a malformed keyframe";
+        if (StateHash(*world) != hash) return "a keyframe whose state does not match its hash";
+        r_.Keyframes.push_back({std::move(*world), hash});
+        return {};
+      }
+      case RecordType::Reset: {
+        const auto tick = in.Get<int64_t>();
+        if (in.Failed() || in.Left() != 0 || tick != r_.Ticks) return "a malformed reset";
+        r_.Resets.push_back(tick);
+        return {};
+      }
+      case RecordType::End: {
+        const auto ticks = in.Get<int64_t>();
+        r_.FinalHash = in.Get<uint64_t>();
+        if (in.Failed() || in.Left() != 0 || ticks != r_.Ticks) return "a malformed end record";
+        r_.Complete = true;
+        return {};
+      }
+    }
+    return "a record of unknown type " + std::to_string(static_cast<int>(type));
+  }
+
+  Recording& r_;
+  bool header_ = false;
+};
+
+}  // namespace
+
+Recording ParseRecording(std::string_view file, const std::string& name) {
+  if (file.size() < FileHeaderBytes || file.substr(0, sizeof Magic) != std::string_view(Magic, sizeof Magic)) {
+    throw RecordError(name + ": not a vfoot match recording");
+  }
+  ByteReader head(file.substr(sizeof Magic));
+  const auto version = head.Get<uint32_t>();
+  if (version != FormatVersion) {
+    throw RecordError(name + ": recording format version " + std::to_string(version) +
+                      (version > FormatVersion ? " is newer than" : " is unknown to") +
+                      " this program, which reads version " + std::to_string(FormatVersion));
+  }
+  Expanded expanded = Expand(file.substr(FileHeaderBytes));
+  Recording r;
+  std::string problem = Parser(r).ParseAll(expanded.Bytes);
+  // A cut-short record at the end is the truncation the decoder saw too.
+  if (!expanded.Problem.empty() && (problem.empty() || problem.starts_with("a record is cut short"))) {
+    problem = expanded.Problem;
+  }
+  if (problem.empty() && !r.Complete) problem = "the file ends early (the writer stopped before closing it)";
+  if (r.Keyframes.empty()) throw RecordError(name + ": unusable recording: " + (problem.empty() ? "no keyframe" : problem));
+  if (!problem.empty()) {
+    r.Complete = false;
+    r.Damage = name + ": " + problem + "; replaying up to tick " + std::to_string(r.LastTick()) +
+               ", the last complete keyframe";
+  }
+  return r;
+}
+
+Recording ReadRecording(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RecordError(path.string() + ": cannot open the recording");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return ParseRecording(bytes.str(), path.string());
+}
+
+}  // namespace vfoot::record

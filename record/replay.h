@@ -1,0 +1,90 @@
+// Watching and checking a recording: the match rebuilt from its recorded
+// configuration, any tick reached from the nearest keyframe before it by
+// re-simulating the recorded commands, and a full check that the rebuilt
+// match is the recorded one.
+//
+//   vfoot::record::Replay replay("match.vfr");      // throws RecordError, ConfigError
+//   const vfoot::World& w = replay.Seek(1234);       // the state after tick 1234
+//   for (int64_t t = 0; t <= replay.LastTick(); ++t) { const World& s = replay.Seek(t); ... }
+//   vfoot::record::VerifyResult v = replay.Verify();
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/match.h"
+#include "record/recording.h"
+
+namespace vfoot::record {
+
+struct GoalMark {
+  int64_t Tick;        // the tick that scored
+  int16_t Half;        // the half it was played in
+  double Clock;        // the clock at the end of that tick
+  int32_t Result;      // 1 right goal, 2 left goal
+  int32_t GoalsRight, GoalsLeft;  // the score after it
+};
+
+struct VerifyResult {
+  bool Identical = false;
+  int64_t TicksChecked = 0;
+  int64_t FirstDifference = -1;  // the first tick that differs, -1 when none
+  std::string Message;           // one line for the user
+};
+
+class Replay {
+ public:
+  // Reads the recording and rebuilds its match from the recorded
+  // configuration and seed. Throws RecordError or ConfigError.
+  explicit Replay(const std::filesystem::path& file);
+  explicit Replay(Recording recording, const std::string& name = "recording");
+  ~Replay();
+
+  const Recording& Data() const { return recording_; }
+  const std::string& Name() const { return name_; }
+  // The last tick that can be shown (less than Data().Ticks when the file
+  // was cut short: a replay ends at its last complete keyframe).
+  int64_t LastTick() const { return recording_.LastTick(); }
+  // The start formation of the rebuilt match.
+  const vfoot::Face& Model() const { return engine_->Face; }
+
+  // The state after `tick` ticks (clamped to 0..LastTick()), reached from
+  // the nearest keyframe at or before it.
+  const World& Seek(int64_t tick);
+  // One tick forward from the current state (stays at LastTick()).
+  const World& Next();
+  const World& Current() const { return *engine_; }
+  // The rebuilt match at the current state: model, state and published
+  // block; no agents. For drawing, and for playing on with agents.
+  Match& Engine() { return *engine_; }
+
+  // Every goal up to LastTick(), found by re-simulating only the stretches
+  // between keyframes whose scores differ.
+  const std::vector<GoalMark>& Goals();
+
+  // Re-simulates the whole recording from the rebuilt kickoff and compares
+  // every tick's digest and every keyframe, and the final state hash.
+  VerifyResult Verify();
+
+ private:
+  // Steps the engine from its tick to the next, applying a kickoff reset
+  // recorded after the current tick first. Returns the step's result.
+  int32_t StepOnce();
+
+  std::string name_;
+  Recording recording_;
+  std::unique_ptr<Match> engine_;
+  World start_;  // the rebuilt match at tick 0
+  std::vector<GoalMark> goals_;
+  bool goalsFound_ = false;
+};
+
+// Loads the model from recorded configuration texts and seed: the three
+// texts are written to a scratch folder for the configuration readers.
+// Throws ConfigError.
+std::unique_ptr<Match> LoadRecordedMatch(const Recording& recording);
+
+}  // namespace vfoot::record

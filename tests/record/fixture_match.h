@@ -1,0 +1,66 @@
+// The one fixture of the recording tests: a short match on the default
+// configuration with the example teams, its ball started beside the right
+// goal and a one-second stall limit, so that 1300 ticks hold a goal, a
+// stall restart and the half; recorded once by the runner for all tests.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "../cli/run_program.h"
+
+namespace vfoot::testing {
+
+inline constexpr int32_t FixtureSeed = 2;
+inline constexpr int64_t FixtureTicks = 1300;
+
+class FixtureMatch {
+ public:
+  static const FixtureMatch& Get() {
+    static const FixtureMatch fixture;
+    return fixture;
+  }
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path Recording() const { return dir_ / "fixture.vfr"; }
+  // The runner's text output when it recorded the fixture (with --hash).
+  const std::string& RunnerOutput() const { return output_; }
+
+  ~FixtureMatch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  FixtureMatch() {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "vfoot-record-fixture-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    const fs::path match = VFOOT_MATCH_DIR;
+    for (const char* name : {"TEAM1.cfg", "TEAM2.cfg", "Team1.dll", "Team2.dll"}) fs::copy_file(match / name, dir_ / name);
+    fs::copy(match / "BMP", dir_ / "BMP", fs::copy_options::recursive);
+    std::istringstream in(Slurp(match / "arg.cfg"));
+    std::ofstream out(dir_ / "arg.cfg", std::ios::binary);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      const char* value = n == 3 ? "1" : n == 18 ? "336" : n == 19 ? "140" : n == 22 ? "60" : nullptr;
+      if (value) line = std::regex_replace(line, std::regex(R"(\([^)]*\))"), std::string("(") + value + ")");
+      out << line << "\n";
+    }
+    out.close();
+    const ProgramResult r = RunProgram(dir_, std::string(VFOOT_RUNNER) + " --seed " + std::to_string(FixtureSeed) +
+                                                 " --ticks " + std::to_string(FixtureTicks) +
+                                                 " --hash --record fixture.vfr");
+    if (r.status != 0) std::abort();
+    output_ = r.out;
+  }
+
+  std::filesystem::path dir_;
+  std::string output_;
+};
+
+}  // namespace vfoot::testing

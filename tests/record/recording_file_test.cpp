@@ -1,0 +1,143 @@
+// The recording file: written as the match goes, and read back safely when
+// it was cut short, damaged, or written by another version.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "fixture_match.h"
+#include "match/match.h"
+#include "record/format.h"
+#include "record/recorder.h"
+#include "record/replay.h"
+
+namespace vfoot::record {
+namespace {
+
+namespace fs = std::filesystem;
+using vfoot::testing::FixtureMatch;
+using vfoot::testing::Slurp;
+
+class ScratchFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = fs::temp_directory_path() /
+           ("vfoot-recording-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vfr");
+  }
+  void TearDown() override { fs::remove(path); }
+  void Write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
+
+  fs::path path;
+};
+
+using RecordingWriter = ScratchFile;
+
+TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
+  LoadOptions options;
+  options.Seed = 5;
+  auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
+  {
+    Recorder recorder(path, FixtureMatch::Get().Dir(), *match);
+    for (int t = 0; t < 3 * BatchTicks + 7; ++t) {
+      MatchTick(*match);
+      recorder.Tick(*match);
+    }
+    // Still open: as a killed writer would leave it.
+    const Recording open = ReadRecording(path);
+    EXPECT_EQ(open.Ticks, 3 * BatchTicks);
+    EXPECT_FALSE(open.Complete);
+    EXPECT_NE(open.Damage.find("ends early"), std::string::npos) << open.Damage;
+    // Destroyed without Finish: everything played is there, but no end.
+  }
+  const Recording dropped = ReadRecording(path);
+  EXPECT_EQ(dropped.Ticks, 3 * BatchTicks + 7);
+  EXPECT_FALSE(dropped.Complete);
+  EXPECT_EQ(dropped.LastTick(), 0);
+}
+
+TEST_F(RecordingWriter, AnUnwritableFileIsRefusedByName) {
+  auto match = LoadMatch(FixtureMatch::Get().Dir());
+  try {
+    Recorder recorder("/nonexistent-folder/x.vfr", FixtureMatch::Get().Dir(), *match);
+    FAIL() << "no error";
+  } catch (const RecordError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.vfr: cannot create"), std::string::npos) << e.what();
+  }
+}
+
+using DamagedRecording = ScratchFile;
+
+TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastCompleteKeyframe) {
+  const std::string whole = Slurp(FixtureMatch::Get().Recording());
+  for (const double part : {0.2, 0.5, 0.9, 0.999}) {
+    Write(whole.substr(0, static_cast<std::size_t>(static_cast<double>(whole.size()) * part)));
+    Replay replay(path);
+    const Recording& r = replay.Data();
+    EXPECT_FALSE(r.Complete) << part;
+    EXPECT_EQ(r.LastTick() % KeyframeTicks, 0) << part;
+    EXPECT_LT(r.LastTick(), vfoot::testing::FixtureTicks) << part;
+    EXPECT_LE(r.LastTick(), r.Ticks) << part;
+    const std::string said = path.string() + ": the file ends early (the writer stopped before closing it); "
+                             "replaying up to tick " + std::to_string(r.LastTick()) + ", the last complete keyframe";
+    EXPECT_EQ(r.Damage, said) << part;
+    EXPECT_EQ(replay.Seek(r.Ticks).Tick, r.LastTick()) << part;
+    const VerifyResult check = replay.Verify();
+    EXPECT_FALSE(check.Identical) << part;
+    EXPECT_EQ(check.FirstDifference, -1) << part;  // nothing differs, the rest is missing
+    EXPECT_EQ(check.Message, said) << part;
+  }
+}
+
+TEST_F(DamagedRecording, AFlippedByteFailsTheReadOrTheCheck) {
+  const std::string whole = Slurp(FixtureMatch::Get().Recording());
+  for (const std::size_t at : {std::size_t{20}, std::size_t{400}, whole.size() / 3, whole.size() / 2,
+                               whole.size() - 30, whole.size() - 2}) {
+    for (const unsigned char bit : {0x01, 0x80}) {
+      std::string bytes = whole;
+      bytes[at] = static_cast<char>(bytes[at] ^ bit);
+      Write(bytes);
+      try {
+        Replay replay(path);
+        const VerifyResult check = replay.Verify();
+        EXPECT_FALSE(check.Identical) << at;
+        EXPECT_EQ(check.Message.rfind(path.string() + ": ", 0), 0u) << check.Message;
+      } catch (const RecordError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": ", 0), 0u) << e.what();
+      }
+    }
+  }
+}
+
+TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions) {
+  const std::string whole = Slurp(FixtureMatch::Get().Recording());
+  const auto withVersion = [&whole](uint32_t version) {
+    std::string bytes = whole;
+    std::memcpy(bytes.data() + 8, &version, 4);
+    return bytes;
+  };
+  const struct {
+    std::string Bytes;
+    std::string Said;
+  } cases[] = {
+      {"", "not a vfoot match recording"},
+      {"VFOOT", "not a vfoot match recording"},
+      {"arg.cfg\nRobots in team 1 (5)\n", "not a vfoot match recording"},
+      {withVersion(2), "recording format version 2 is newer than this program, which reads version 1"},
+      {withVersion(0), "recording format version 0 is unknown to this program, which reads version 1"},
+      {whole.substr(0, FileHeaderBytes + 3), "unusable recording: the file ends early"},
+  };
+  for (const auto& c : cases) {
+    Write(c.Bytes);
+    try {
+      ReadRecording(path);
+      ADD_FAILURE() << "read: " << c.Said;
+    } catch (const RecordError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": " + c.Said, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vfoot::record
