@@ -18,6 +18,7 @@
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "match/match.h"
+#include "sandbox/seat_teams.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
 
@@ -45,7 +46,10 @@ class TForm1 : public QWidget {
   // instead of playing the match of `dir`, whose BMP/ still gives the
   // bitmaps: no agents are loaded and the timer only redraws; whoever holds
   // the recording moves the state.
-  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown);
+  // With `sandboxed` (and no `shown`), each team's agent runs in a
+  // locked-down host process of its own instead of in this process (this
+  // also throws std::runtime_error when the host program is missing).
+  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed = false);
   ~TForm1() override;
 
   // Event handlers.
@@ -70,6 +74,9 @@ class TForm1 : public QWidget {
 
   // Seats the agents of Agents in the match (again, after Agents changed).
   void SeatAgents();
+  // As the window closes: ends the agent hosts, then writes a line per team
+  // whose agent had faults to standard error.
+  void ReportAgentFaults();
 
   // Controls, in the order of the window description.
   ImageView* FieldImage = nullptr;
@@ -100,6 +107,7 @@ class TForm1 : public QWidget {
   double ViewGoalWidth = 0;
   AgentTable Agents;
   std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
+  std::unique_ptr<sandbox::SeatedTeams> SandboxedTeams;  // instead, with --sandbox
   Bitmap FieldBitmap;
 
  private:
@@ -108,6 +116,7 @@ class TForm1 : public QWidget {
   // The main window's outer width, frame included.
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
+  void SeatSandboxed();
   void ShowClock();
 
   std::filesystem::path dir_;

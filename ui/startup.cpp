@@ -48,7 +48,7 @@ int RunApplication(int argc, char** argv) {
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
   try {
-    form1 = std::make_unique<TForm1>(nullptr, options.Dir);
+    form1 = std::make_unique<TForm1>(nullptr, options.Dir, nullptr, options.Sandbox);
   } catch (const ConfigError& error) {
     // Standard output and standard error as the runner has them; on a
     // desktop the same diagnostic in a box, since nobody may watch a terminal.
@@ -75,6 +75,7 @@ int RunApplication(int argc, char** argv) {
   // being set up anew on every tick.
   const AgentCallScope agentCalls;
   application.exec();
+  form1->ReportAgentFaults();
   return 0;
 }
 

@@ -9,6 +9,7 @@ namespace vfoot::ui {
 
 struct WindowOptions {
   std::string Dir = ".";  // the match folder
+  bool Sandbox = false;   // the agents in locked-down host processes
   bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
 };
 
