@@ -25,6 +25,11 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
   app.add_flag("--in-process", o.InProcess,
                "call the agents inside each runner process instead of sandboxed hosts:\n"
                "much faster, for trusted entrants only");
+  app.add_option("--call-limit", o.CallLimitMs,
+                 "wall time one sandboxed agent call may take, in milliseconds (the runner's\n"
+                 "default: 1000); a longer call gives its robot zero commands")
+      ->type_name("MS")
+      ->check(CLI::Range(1, 3600000));
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }

@@ -21,6 +21,7 @@ struct TournamentOptions {
   int32_t Jobs = 0;  // 0: one per core
   std::optional<int64_t> Ticks;
   bool InProcess = false;
+  std::optional<int32_t> CallLimitMs;
   std::string Out;
   std::string MatchId;  // for play
 };

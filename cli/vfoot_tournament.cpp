@@ -62,6 +62,7 @@ t::Plan MakePlan(const TournamentOptions& o) {
   settings.MasterSeed = o.MasterSeed;
   settings.Ticks = o.Ticks;
   settings.InProcess = o.InProcess;
+  settings.CallLimitMs = o.CallLimitMs;
   t::Plan plan = t::MakePlan(CheckEntrants(o), settings);
   if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
   return plan;

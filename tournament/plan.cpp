@@ -54,6 +54,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
   j["master_seed"] = plan.Settings.MasterSeed;
   j["ticks"] = plan.Settings.Ticks ? nlohmann::ordered_json(*plan.Settings.Ticks) : nlohmann::ordered_json();
   if (plan.Settings.InProcess) j["in_process"] = true;
+  if (plan.Settings.CallLimitMs) j["call_limit_ms"] = *plan.Settings.CallLimitMs;
   j["seeds"] = plan.Seeds;
   j["entrants"] = nlohmann::ordered_json::array();
   for (const Entrant& e : plan.Entrants) {
@@ -84,6 +85,7 @@ Plan PlanFromJson(const std::string& text) {
     settings.MasterSeed = j.at("master_seed");
     if (!j.at("ticks").is_null()) settings.Ticks = j.at("ticks").get<int64_t>();
     settings.InProcess = j.value("in_process", false);
+    if (j.contains("call_limit_ms")) settings.CallLimitMs = j["call_limit_ms"].get<int32_t>();
     // The schedule written down bounds the work of re-deriving it.
     size_t pairs = 0;
     for (const Entrant& a : entrants) {

@@ -20,6 +20,7 @@ struct Settings {
   uint64_t MasterSeed = 1;
   std::optional<int64_t> Ticks;  // short matches of this many ticks
   bool InProcess = false;        // agents called inside the runner, not in sandboxed hosts
+  std::optional<int32_t> CallLimitMs;  // the runner's wall limit of one agent call
 };
 
 struct MatchJob {

@@ -42,6 +42,7 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
                                    "--json"};
   if (plan.Settings.Ticks) args.insert(args.end(), {"--ticks", std::to_string(*plan.Settings.Ticks)});
   if (plan.Settings.InProcess) args.push_back("--in-process");
+  if (plan.Settings.CallLimitMs) args.insert(args.end(), {"--call-limit", std::to_string(*plan.Settings.CallLimitMs)});
 
   const ChildOutcome run = RunChild(args, started);
   if (!run.Exited || run.Status != 0) {

@@ -242,12 +242,14 @@ TEST(Tournament, AOneSidedEntrantPlaysOnlyItsSide) {
 }
 
 // Each entrant's agent faults, summed over its matches: the clumsy team's
-// first robot throws on every call of every tick.
+// first robot throws on every call of every tick. The generous call limit
+// keeps a loaded machine from adding time-limit faults.
 TEST(Tournament, CountsEveryAgentFaultPerEntrant) {
   ScratchFolder here;
   const ProgramResult run = Tournament(here.path(), Entrant("chaser.so") + " " + Entrant("clumsy.so") +
-                                                        " --match " VFOOT_MATCH_DIR " --seeds 1 --ticks 100 --out out");
+                                                        " --match " VFOOT_MATCH_DIR " --seeds 1 --ticks 100 --call-limit 600000 --out out");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(Slurp(here.path() / "out/tournament.json").find("\"call_limit_ms\": 600000"), std::string::npos);
   const auto rows = CsvRows(Slurp(here.path() / "out/standings.csv"));
   ASSERT_EQ(rows.size(), 3u);
   const auto& header = rows[0];
