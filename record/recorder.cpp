@@ -1,7 +1,5 @@
 #include "record/recorder.h"
 
-#include <zstd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,8 +7,10 @@
 
 #include "config/find_file.h"
 #include "record/bytes.h"
+#include "record/checksum.h"
 #include "record/format.h"
 #include "record/sha256.h"
+#include "record/stream_writer.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -59,8 +59,7 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   Put(out, static_cast<uint8_t>(type));
   Put(out, static_cast<uint32_t>(payload.size()));
   out.append(payload);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(out.data() + start);
-  Put(out, HashBytes(HashStart, bytes, out.size() - start));
+  Put(out, RecordChecksum(out.data() + start, out.size() - start));
 }
 
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match) {
@@ -104,27 +103,21 @@ void Recorder::Open(const std::filesystem::path& file, const std::string& header
   digests_.resize(BatchTicks);
   payload_.reserve(cells * 21 + BatchTicks * 8 + 64);
   record_.reserve(payload_.capacity() + 64);
-  compressed_.resize(ZSTD_CStreamOutSize());
 
-  out_ = std::fopen(name_.c_str(), "wb");
-  if (!out_) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
-  zstd_ = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_compressionLevel, 1);
-  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_checksumFlag, 1);
-
+  std::FILE* out = std::fopen(name_.c_str(), "wb");
+  if (!out) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
   std::string head(Magic, sizeof Magic);
   Put(head, FormatVersion);
   Put(head, uint32_t{0});
-  if (std::fwrite(head.data(), 1, head.size(), out_) != head.size()) failed_ = true;
+  if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) failed_ = true;
+  writer_ = std::make_unique<StreamWriter>(out);
   AppendRecord(record_, RecordType::Header, header);
 }
 
 Recorder::~Recorder() {
-  if (!out_) return;
+  if (!writer_) return;
   FlushBatch();
   Emit(true);
-  std::fclose(out_);
-  ZSTD_freeCCtx(zstd_);
 }
 
 void Recorder::Tick(const Match& match) {
@@ -153,7 +146,7 @@ void Recorder::FlushBatch() {
   Put(payload_, batchFirst_);
   Put(payload_, static_cast<uint32_t>(batchSize_));
   Put(payload_, static_cast<uint32_t>(robots_));
-  // Column by column: like values side by side compress far better.
+  // Column by column: like values side by side compress better.
   payload_.append(reinterpret_cast<const char*>(turns_.data()), cells * 8);
   payload_.append(reinterpret_cast<const char*>(accels_.data()), cells * 8);
   payload_.append(labels_.data(), cells * 5);
@@ -172,6 +165,10 @@ void Recorder::Keyframe(const World& world) {
   keyframeTick_ = world.Tick;
 }
 
+void Recorder::WaitWritten() {
+  if (writer_) writer_->WaitWritten();
+}
+
 void Recorder::Reset(const Match& match) {
   FlushBatch();
   payload_.clear();
@@ -180,26 +177,18 @@ void Recorder::Reset(const Match& match) {
   Emit(false);
 }
 
-// Compresses the records gathered so far and writes them out, flushed (or,
-// at the end, closing the compressed stream).
+// Hands the records gathered so far to the writing thread (at the end,
+// closing the compressed stream and the file).
 void Recorder::Emit(bool end) {
-  ZSTD_inBuffer in{record_.data(), record_.size(), 0};
-  for (;;) {
-    ZSTD_outBuffer o{compressed_.data(), compressed_.size(), 0};
-    const size_t left = ZSTD_compressStream2(zstd_, &o, &in, end ? ZSTD_e_end : ZSTD_e_flush);
-    if (ZSTD_isError(left)) {
-      failed_ = true;
-      break;
-    }
-    if (o.pos > 0 && std::fwrite(compressed_.data(), 1, o.pos, out_) != o.pos) failed_ = true;
-    if (left == 0) break;
+  writer_->Submit(record_);
+  if (end) {
+    if (!writer_->Close()) failed_ = true;
+    writer_.reset();
   }
-  record_.clear();
-  if (std::fflush(out_) != 0) failed_ = true;
 }
 
 void Recorder::Finish(const Match& match) {
-  if (!out_) return;
+  if (!writer_) return;
   FlushBatch();
   if (keyframeTick_ != match.Tick) Keyframe(match);
   payload_.clear();
@@ -207,10 +196,6 @@ void Recorder::Finish(const Match& match) {
   Put(payload_, StateHash(match));
   AppendRecord(record_, RecordType::End, payload_);
   Emit(true);
-  if (std::fclose(out_) != 0) failed_ = true;
-  out_ = nullptr;
-  ZSTD_freeCCtx(zstd_);
-  zstd_ = nullptr;
   if (failed_) throw RecordError(name_ + ": writing the recording failed");
 }
 

@@ -1,21 +1,23 @@
 // Writing a match as it is played: the configuration and agents first, then
 // every tick's commands in batches that reach the file as soon as they fill
 // (so a killed writer loses at most BatchTicks of play), a keyframe every
-// KeyframeTicks, and an end record when the match is closed.
+// KeyframeTicks, and an end record when the match is closed. Compression and
+// writing run on a thread of their own (StreamWriter).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "match/match.h"
 #include "record/recording.h"
 
-typedef struct ZSTD_CCtx_s ZSTD_CCtx;
-
 namespace vfoot::record {
+
+class StreamWriter;
 
 class Recorder {
  public:
@@ -35,6 +37,9 @@ class Recorder {
   // After every MatchTick: the tick's commands (match.Commands) and digest,
   // and a keyframe when one is due. Allocates nothing.
   void Tick(const Match& match);
+  // Waits until every full batch so far is in the file (the writing
+  // thread keeps at most about one batch back).
+  void WaitWritten();
   // After a kickoff reset made outside the step (the window's button).
   void Reset(const Match& match);
   // The last keyframe and the end record; closes the file. Throws
@@ -49,8 +54,7 @@ class Recorder {
   void Emit(bool end);
 
   std::string name_;
-  std::FILE* out_ = nullptr;
-  ZSTD_CCtx* zstd_ = nullptr;
+  std::unique_ptr<StreamWriter> writer_;  // none once closed
   bool failed_ = false;
   int32_t robots_ = 0;
   int64_t ticks_ = 0;
@@ -59,7 +63,7 @@ class Recorder {
   std::vector<double> turns_, accels_;
   std::vector<char> labels_;
   std::vector<uint64_t> digests_;
-  std::string payload_, record_, compressed_;
+  std::string payload_, record_;
   int64_t keyframeTick_ = -1;  // of the last keyframe written
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "record/bytes.h"
+#include "record/checksum.h"
 #include "record/format.h"
 #include "record/recording.h"
 #include "record/world_bytes.h"
@@ -70,8 +71,7 @@ class Parser {
       if (length > data.size() - at - RecordFrameBytes) return At(at, "a record is cut short");
       const std::string_view payload = frame.Bytes(length);
       const auto stored = frame.Get<uint64_t>();
-      const auto* head = reinterpret_cast<const unsigned char*>(data.data() + at);
-      if (HashBytes(HashStart, head, 5 + length) != stored) return At(at, "a record's checksum does not match");
+      if (RecordChecksum(data.data() + at, 5 + length) != stored) return At(at, "a record's checksum does not match");
       if (r_.Complete) return At(at, "records follow the end record");
       if (const std::string problem = Take(static_cast<RecordType>(type), payload); !problem.empty()) {
         return At(at, problem);

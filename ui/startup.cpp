@@ -14,6 +14,7 @@
 #include "ui/framework_error.h"
 #include "ui/mainform.h"
 #include "ui/window_options.h"
+#include "ui/window_recording.h"
 #include "options/command_line.h"
 
 namespace vfoot::ui {
@@ -43,8 +44,13 @@ int RunApplication(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
+  WindowRecording recording;
   try {
-    form1 = std::make_unique<TForm1>(nullptr, options.Dir);
+    form1 = MakeMainForm(options, recording);
+    StartWindowRecording(options, *form1, recording);
+  } catch (const record::RecordError& error) {
+    std::fprintf(stderr, "vfoot: %s\n", error.what());
+    return 1;
   } catch (const ConfigError& error) {
     ReportConfigError(error);
     return 1;
@@ -67,7 +73,7 @@ int RunApplication(int argc, char** argv) {
   // being set up anew on every tick.
   const AgentCallScope agentCalls;
   application.exec();
-  return 0;
+  return FinishWindowRecording(*form1, recording) ? 0 : 1;
 }
 
 }  // namespace vfoot::ui

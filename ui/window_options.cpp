@@ -11,6 +11,13 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
                                "TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents Team1.dll, Team2.dll\n"
                                "(else Team1.so, Team2.so).");
   app->add_option("DIR", options.Dir, "the match folder");
+  auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
+                     ->type_name("FILE");
+  app->add_option("--replay", options.Replay,
+                  "show the recording FILE instead of playing: play/pause, position, steps, goals,\n"
+                  "speed (the bitmaps come from DIR/BMP)")
+      ->type_name("FILE")
+      ->excludes(record);
   return app;
 }
 

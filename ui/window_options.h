@@ -9,6 +9,8 @@ namespace vfoot::ui {
 
 struct WindowOptions {
   std::string Dir = ".";  // the match folder
+  std::string Record;     // write the match played to this recording
+  std::string Replay;     // show this recording instead of playing
 };
 
 // The window's options, bound to `options`.

@@ -45,6 +45,7 @@ TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
       recorder.Tick(*match);
     }
     // Still open: as a killed writer would leave it.
+    recorder.WaitWritten();
     const Recording open = ReadRecording(path);
     EXPECT_EQ(open.Ticks, 3 * BatchTicks);
     EXPECT_FALSE(open.Complete);
