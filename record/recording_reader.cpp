@@ -1,5 +1,6 @@
 #include <zstd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -108,6 +109,7 @@ class Parser {
         return {};
       }
       case RecordType::Ticks: {
+        if (r_.Keyframes.empty()) return "ticks before the first keyframe";
         const auto first = in.Get<int64_t>();
         const auto n = in.Get<uint32_t>();
         const auto robots = in.Get<uint32_t>();
@@ -130,6 +132,14 @@ class Parser {
             std::memcpy(c.Label, labels.data() + (t * robots + i) * 5, 5);
           }
           r_.Digests.push_back(digestIn.Get<uint64_t>());
+        }
+        // The match replaces a non-finite command by 0.0 before stepping.
+        for (std::size_t c = base; c < r_.Commands.size(); ++c) {
+          if (!std::isfinite(r_.Commands[c].Turn) || !std::isfinite(r_.Commands[c].Accel)) {
+            r_.Commands.resize(base);
+            r_.Digests.resize(static_cast<std::size_t>(r_.Ticks));
+            return "a batch with a non-finite command";
+          }
         }
         r_.Ticks += n;
         return {};
