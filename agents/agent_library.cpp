@@ -25,23 +25,31 @@ std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path
   return FindFile(dir, stem + ".so");
 }
 
-void LoadTeam(const std::filesystem::path& dir, int team, void*& library, AgentEntry& entry,
-              std::string& problem) {
-  const std::string stem = "Team" + std::to_string(team);
-  const auto path = FindTeamLibrary(dir, stem);
-  if (!path) {
-    problem = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
-    return;
-  }
+void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entry, std::string& problem,
+              std::filesystem::path& file) {
+  const auto& path = files.Path[team - 1];
+  problem = files.Problem[team - 1];
+  if (!path) return;
+  file = *path;
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
-  const std::string name = stem + "_Agent";
+  const std::string name = "Team" + std::to_string(team) + "_Agent";
   entry = reinterpret_cast<AgentEntry>(FindEntry(library, name.c_str(), problem));
 }
 
 }  // namespace
 
 void* OpenLibrary(const std::filesystem::path& path, std::string& problem) {
+  // The loader would wait forever for a writer on a FIFO; a folder it cannot
+  // load either. Anything but a regular file (or a link to one) is no library.
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+    problem = path.string() + (type == std::filesystem::file_type::directory ? " is a directory"
+                               : type == std::filesystem::file_type::fifo    ? " is a FIFO"
+                                                                              : " is not a regular file");
+    return nullptr;
+  }
   // A name without a slash would make the loader search its library path
   // instead of opening this very file.
   std::string name = path.string();
@@ -64,11 +72,24 @@ void* FindEntry(void* library, const char* name, std::string& problem) {
   return address;
 }
 
-AgentTable LoadAgents(const std::filesystem::path& dir) {
+TeamFiles FindTeamFiles(const std::filesystem::path& dir,
+                        const std::array<std::optional<std::filesystem::path>, 2>& given) {
+  TeamFiles files;
+  for (int t = 0; t < 2; ++t) {
+    const std::string stem = "Team" + std::to_string(t + 1);
+    files.Path[t] = given[t] ? given[t] : FindTeamLibrary(dir, stem);
+    if (!files.Path[t]) files.Problem[t] = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
+  }
+  return files;
+}
+
+AgentTable LoadAgentFiles(const TeamFiles& files) {
   AgentTable table;
-  LoadTeam(dir, 1, table.Team1Library, table.Team1Entry, table.Team1Problem);
-  LoadTeam(dir, 2, table.Team2Library, table.Team2Entry, table.Team2Problem);
+  LoadTeam(files, 1, table.Team1Library, table.Team1Entry, table.Team1Problem, table.Team1Path);
+  LoadTeam(files, 2, table.Team2Library, table.Team2Entry, table.Team2Problem, table.Team2Path);
   return table;
 }
+
+AgentTable LoadAgents(const std::filesystem::path& dir) { return LoadAgentFiles(FindTeamFiles(dir)); }
 
 }  // namespace vfoot

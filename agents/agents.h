@@ -2,8 +2,10 @@
 // with every failure contained, and steering one robot by hand.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "protocol/snapshot.h"
@@ -22,6 +24,9 @@ struct AgentTable {
   // Why a team has no agent (empty when it has one); for the headless runner.
   std::string Team1Problem;
   std::string Team2Problem;
+  // The library file each team's agent was looked up in (empty: none found).
+  std::filesystem::path Team1Path;
+  std::filesystem::path Team2Path;
 };
 
 // Hand-control state: owned by the window (or the runner), read by CallAgent.
@@ -31,9 +36,25 @@ struct HandControl {
   double MouseY = 0;
 };
 
-// Loads "Team1.dll" and "Team2.dll" (else "Team1.so"/"Team2.so"; names
-// matched case-insensitively when the exact name is absent) from `dir` by
-// explicit path, and looks up Team1_Agent / Team2_Agent. Never unloaded.
+// The library file each team plays with (index 0 team 1, 1 team 2), or none
+// with the reason in Problem.
+struct TeamFiles {
+  std::array<std::optional<std::filesystem::path>, 2> Path;
+  std::array<std::string, 2> Problem;
+};
+
+// "Team1.dll" and "Team2.dll" in `dir` (else "Team1.so"/"Team2.so"; names
+// matched case-insensitively when the exact name is absent), except where
+// `given` names a team's file: that file then, wherever it is.
+TeamFiles FindTeamFiles(const std::filesystem::path& dir,
+                        const std::array<std::optional<std::filesystem::path>, 2>& given = {});
+
+// Loads the files by explicit path and looks up Team1_Agent / Team2_Agent.
+// Never unloaded. One file given for both teams is loaded once: both teams
+// then share its state (the sandbox gives each team a process of its own).
+AgentTable LoadAgentFiles(const TeamFiles& files);
+
+// LoadAgentFiles(FindTeamFiles(dir)).
 AgentTable LoadAgents(const std::filesystem::path& dir);
 
 // While a scope lives, the signal handlers and the alternate signal stack

@@ -21,27 +21,35 @@ namespace {
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr std::size_t FaultSignalCount = sizeof(FaultSignals) / sizeof(FaultSignals[0]);
 
-// The parts of the floating-point environment that decide results: MXCSR
-// (rounding, traps, flush-to-zero) and the x87 control and status words.
-// Reading them costs a few cycles where fegetenv costs a hundred, so a call
-// only compares them and restores the whole environment when they changed.
+// The parts of the floating-point environment that decide results: the MXCSR
+// and x87 control bits (rounding, exception masks, flush-to-zero,
+// denormals-are-zero, x87 precision) and the depth of the x87 register stack.
+// The sticky exception flags decide nothing here and almost every agent call
+// raises some (inexact at least), so they are left out: comparing them made
+// nearly every call pay for a full restore. Reading these words costs a few
+// cycles where fesetenv costs a hundred.
 struct FloatControl {
   uint32_t Sse = 0;
   uint16_t X87Control = 0;
-  uint16_t X87Status = 0;
+  uint16_t X87Stack = 0;
 };
 
 #if defined(__x86_64__) || defined(__i386__)
+constexpr uint32_t SseControlBits = 0xffc0;      // DAZ, masks, rounding, FTZ; not the flags 0-5
+constexpr uint16_t X87StackTopBits = 0x3800;     // TOP; not the flags or condition codes
+
 FloatControl ReadFloatControl() {
   FloatControl c;
-  c.Sse = _mm_getcsr();
+  c.Sse = _mm_getcsr() & SseControlBits;
+  uint16_t status = 0;
   asm volatile("fnstcw %0" : "=m"(c.X87Control));
-  asm volatile("fnstsw %0" : "=m"(c.X87Status));
+  asm volatile("fnstsw %0" : "=m"(status));
+  c.X87Stack = status & X87StackTopBits;
   return c;
 }
 bool FloatControlChanged(const FloatControl& before) {
   const FloatControl now = ReadFloatControl();
-  return now.Sse != before.Sse || now.X87Control != before.X87Control || now.X87Status != before.X87Status;
+  return now.Sse != before.Sse || now.X87Control != before.X87Control || now.X87Stack != before.X87Stack;
 }
 #else
 FloatControl ReadFloatControl() { return {}; }

@@ -32,7 +32,11 @@ double PlayDefaultMatch(const AgentTable& agents, bool record) {
   match->Agents = teams.Seats();
   match->Hand.HandNumber = -1;
   std::unique_ptr<record::Recorder> recorder;
-  if (record) recorder = std::make_unique<record::Recorder>(File, VFOOT_MATCH_DIR, *match);
+  if (record) {
+    recorder = std::make_unique<record::Recorder>(
+        File, VFOOT_MATCH_DIR, *match,
+        std::array{record::DescribeLibrary(agents.Team1Path), record::DescribeLibrary(agents.Team2Path)});
+  }
   while (match->State.Half < 3) {
     MatchTick(*match);
     if (recorder) recorder->Tick(*match);
@@ -93,7 +97,7 @@ void WriteTick(benchmark::State& state) {
   LoadOptions options;
   options.Seed = 17;
   auto match = LoadMatch(VFOOT_MATCH_DIR, options);
-  record::Recorder recorder(File, VFOOT_MATCH_DIR, *match);
+  record::Recorder recorder(File, VFOOT_MATCH_DIR, *match, {});
   for (auto _ : state) {
     ++match->Tick;  // a keyframe every 100th, as in a match
     recorder.Tick(*match);

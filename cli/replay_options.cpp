@@ -38,6 +38,9 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
       ->expected(2);
   app->add_option("--video", options.Video, "encode the ticks --from..--to into OUT.mp4 or OUT.gif with ffmpeg")
       ->type_name("OUT");
+  app->add_option("--html", options.Html,
+                  "write the whole match as one self-contained web page that plays it in a browser")
+      ->type_name("OUT.html");
   app->add_option("--from", options.From, "the first tick exported (default 0)")->type_name("T1")->check(tick);
   app->add_option("--to", options.To, "the last tick exported (default the last one)")->type_name("T2")->check(tick);
   app->add_option("--speed", options.Speed, "video: match seconds per second of video (default 1, real time)")
@@ -49,7 +52,7 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
   app->add_option("--labels", options.Labels, "pictures: 0 no labels, 1 robot numbers, 2 the robots' labels")
       ->type_name("MODE")
       ->check(CLI::Range(0, 2));
-  app->add_option("--dir", options.Dir, "pictures: the match folder whose BMP/ is drawn (default: the working directory)")
+  app->add_option("--dir", options.Dir, "pictures and pages: the match folder whose BMP/ is drawn (default: the working directory)")
       ->type_name("DIR");
   return app;
 }

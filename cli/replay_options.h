@@ -19,6 +19,7 @@ struct ReplayOptions {
   std::optional<int64_t> PngTick;
   std::string Png;
   std::string Video;
+  std::string Html;
   std::optional<int64_t> From, To;
   double Speed = 1.0;
   int32_t Fps = 20;

@@ -6,6 +6,7 @@
 
 #include "cli/recording_options.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot {
 namespace {
@@ -26,8 +27,10 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   vfoot::options::ConfigureApp(*app, "vfoot-match",
                     "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
                     "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  app->add_option("DIR", options.Dir, "the match folder");
-  app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s (required when the half length is 0)")
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
+  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
+  app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s, or fewer when the match ends first\n"
+                  "(required when the half length is 0)")
       ->type_name("N")
       ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
   app->add_option("--seed", options.Seed,
@@ -36,9 +39,9 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
       ->type_name("S");
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
-                "also print the FNV-1a hash of the published snapshot block, chained over\n"
-                "the block at the kickoff and after every tick, and the hash of every\n"
-                "field of the final match state");
+                "also print two hashes once, at the end: \"snapshot hash\", one FNV-1a\n"
+                "value chained over the published block at the kickoff and after every\n"
+                "tick, and \"state hash\", of every field of the final match state");
   auto* hand = app->add_option("--hand", options.HandNumber,
                                "steer robot N by hand toward the field point given by --target")
                    ->type_name("N");
@@ -56,6 +59,13 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                         },
                         "the hand-steering target X,Y in field coordinates")
                      ->type_name("X,Y");
+  app->add_option("--team1", options.Team1Library,
+                  "play team 1 with the agent library PATH instead of the folder's Team1 library")
+      ->type_name("PATH");
+  app->add_option("--team2", options.Team2Library,
+                  "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
+                  "one file may play both sides")
+      ->type_name("PATH");
   AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);

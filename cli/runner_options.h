@@ -12,12 +12,15 @@ namespace vfoot {
 
 struct RunnerOptions {
   std::string Dir = ".";
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
   std::optional<int64_t> Ticks;  // play this many ticks instead of to the end
   std::optional<int32_t> Seed;
   bool Json = false;
   bool Hash = false;  // also print the block hash chained over every tick and the final state hash
   std::optional<int32_t> HandNumber;
   std::optional<double> TargetX, TargetY;
+  // Library files played instead of the folder's Team1/Team2 libraries.
+  std::optional<std::string> Team1Library, Team2Library;
   std::string Record;    // write the match to this recording
   std::string From;      // play on from this recording ...
   std::optional<int64_t> At;        // ... at this tick

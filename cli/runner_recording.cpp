@@ -20,15 +20,23 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
   return match;
 }
 
-bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match& match) {
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match) {
   if (options.KeepTeam && side.Source) {
     side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
   }
   if (options.Record.empty()) return true;
+  std::array<record::RecordedLibrary, 2> libraries = {record::DescribeLibrary(agents.Team1Path),
+                                                      record::DescribeLibrary(agents.Team2Path)};
+  if (side.Kept) {
+    // A kept team's commands still come from the library it was recorded with.
+    const auto kept = static_cast<std::size_t>(*options.KeepTeam - 1);
+    libraries[kept] = side.Source->Data().Libraries[kept];
+  }
   try {
-    side.Writer = side.Source ? std::make_unique<record::Recorder>(options.Record, side.Source->Data(), match.Tick, match)
-                              : std::make_unique<record::Recorder>(options.Record, options.Dir, match);
+    side.Writer = side.Source ? std::make_unique<record::Recorder>(options.Record, side.Source->Data(), match.Tick,
+                                                                   match, libraries)
+                              : std::make_unique<record::Recorder>(options.Record, options.Dir, match, libraries);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return false;

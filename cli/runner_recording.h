@@ -23,9 +23,10 @@ struct RecordingSide {
 // RecordError (also for a tick beyond the recording) or ConfigError.
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side);
 
-// After the agents are seated: --keep-team's seat taken by the recording,
-// and the recording opened. False, with a message printed, on failure.
-bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match& match);
+// After the agents of `agents` are seated: --keep-team's seat taken by the
+// recording, and the recording opened, naming the libraries that play.
+// False, with a message printed, on failure.
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match);
 
 // Closes the recording written; false, with a message printed, on failure.
 bool FinishRecordingSide(RecordingSide& side, const Match& match);

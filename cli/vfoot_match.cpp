@@ -9,8 +9,10 @@
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
+#include "cli/runner_report.h"
 #include "cli/runner_recording.h"
 #include "cli/replay_pictures.h"
 #include "cli/time_seed.h"
@@ -36,6 +38,7 @@ struct Outcome {
   double WallSeconds = 0;
   uint64_t BlockHash = 0;
   uint64_t StateHash = 0;
+  bool StoppedAtFinalWhistle = false;  // the match ended before --ticks ran out
 };
 
 std::string Hex(uint64_t value) {
@@ -44,12 +47,18 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-void PrintText(const Outcome& outcome, const Match& match, bool hash) {
+void PrintText(const Outcome& outcome, const Match& match, const vfoot::RunnerOptions& options,
+               const vfoot::AgentTable& agents) {
+  const bool hash = options.Hash;
   std::printf("seed %d\n", match.SeedUsed);
+  vfoot::cli::PrintTeamAgents(stdout, agents);
   for (const Goal& g : outcome.Goals) {
     const auto whole = static_cast<long long>(g.Clock);
-    std::printf("goal  half %d  %lld:%02lld  %s goal  score %d:%d\n", g.Half, whole / 60, whole % 60,
-                g.Result == 1 ? "right" : "left", g.GoalsRight, g.GoalsLeft);
+    std::printf("goal  half %d  %lld:%02lld  %s goal  %s\n", g.Half, whole / 60, whole % 60,
+                g.Result == 1 ? "right" : "left", vfoot::cli::GoalScorer(g.Result, g.GoalsRight, g.GoalsLeft).c_str());
+  }
+  if (outcome.StoppedAtFinalWhistle) {
+    std::printf("%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
   }
   std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
   if (hash) {
@@ -87,7 +96,8 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
   Outcome outcome;
   uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
   const auto start = std::chrono::steady_clock::now();
-  while (options.Ticks ? outcome.Ticks < *options.Ticks : match.State.Half < 3) {
+  // The final whistle ends the match even when --ticks asks for more.
+  while (match.State.Half < 3 && (!options.Ticks || outcome.Ticks < *options.Ticks)) {
     // A goal belongs to the half and clock of the tick that scored it, even
     // when that tick also ends the half.
     const int16_t half = match.State.Half;
@@ -104,6 +114,7 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.BlockHash = hash;
   outcome.StateHash = vfoot::StateHash(match);
+  outcome.StoppedAtFinalWhistle = options.Ticks && outcome.Ticks < *options.Ticks;
   return outcome;
 }
 
@@ -113,6 +124,11 @@ int main(int argc, char** argv) {
   vfoot::RunnerOptions options;
   const auto app = vfoot::MakeRunnerApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot-match")) {
+    return *status;
+  }
+  // Every message names the folder by its absolute path.
+  options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
 
   std::unique_ptr<Match> match;
   vfoot::cli::RecordingSide recording;
@@ -136,13 +152,15 @@ int main(int argc, char** argv) {
     return vfoot::options::UsageStatus;
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgents(options.Dir);
-  if (!agents.Team1Problem.empty()) {
-    std::fprintf(stderr, "vfoot-match: team 1 has no agent: %s\n", agents.Team1Problem.c_str());
+  if (options.HandNumber) {
+    if (const auto problem = vfoot::cli::HandNumberProblem(*options.HandNumber, *match)) {
+      return vfoot::options::ReportUsageError(*app, *problem);
+    }
   }
-  if (!agents.Team2Problem.empty()) {
-    std::fprintf(stderr, "vfoot-match: team 2 has no agent: %s\n", agents.Team2Problem.c_str());
-  }
+
+  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
+      options.Dir, {options.Team1Library, options.Team2Library}));
+  vfoot::cli::ReportMissingAgents(stderr, agents);
   vfoot::InProcessTeams teams(agents);
   match->Agents = teams.Seats();
   // Agent fault containment stays installed for the whole match instead of
@@ -154,7 +172,7 @@ int main(int argc, char** argv) {
     match->Hand.HandNumber = -1;
   }
 
-  if (!vfoot::cli::StartRecordingSide(options, recording, *match)) return 1;
+  if (!vfoot::cli::StartRecordingSide(options, agents, recording, *match)) return 1;
 
   const Outcome outcome = Play(*match, options, recording.Writer.get());
   if (!vfoot::cli::FinishRecordingSide(recording, *match)) return 1;
@@ -162,7 +180,7 @@ int main(int argc, char** argv) {
   if (options.Json) {
     PrintJson(outcome, *match, options.Hash);
   } else {
-    PrintText(outcome, *match, options.Hash);
+    PrintText(outcome, *match, options, agents);
   }
   return 0;
 }

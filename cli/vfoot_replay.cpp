@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/replay_options.h"
+#include "cli/replay_page.h"
 #include "cli/replay_pictures.h"
 #include "cli/tick_export.h"
 #include "config/config_error.h"
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
   if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
   if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;
   if (!options.Video.empty() && !vfoot::cli::WriteReplayVideo(*replay, options)) status = 1;
+  if (!options.Html.empty() && !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html)) status = 1;
   return status;
 }

@@ -6,6 +6,7 @@
 
 #include "config/config_error.h"
 #include "config/find_file.h"
+#include "config/printable.h"
 
 namespace vfoot {
 namespace {
@@ -52,12 +53,21 @@ bool ReadPiece(TextReader& reader, char (&piece)[PieceLength + 1], int& length) 
 
 void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name) {
   config.FileName = name;
+  config.Folder = dir;
   config.Failure = {};
+  config.CutLines.clear();
 
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such folder", dir);
+  }
   std::optional<std::filesystem::path> path = FindFile(dir, name);
-  if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file");
+  if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);
+  if (const auto kind = IrregularFileKind(*path)) {
+    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "not a regular file but " + *kind, dir);
+  }
   std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (!file) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", std::strerror(errno));
+  if (!file) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", std::strerror(errno), dir);
 
   config.Lines.clear();
   config.Lines.reserve(MaxConfigLines);
@@ -65,7 +75,19 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   char piece[PieceLength + 1];
   int length = 0;
   int32_t count = 0;
+  // A piece that fills the buffer without its line end leaves the rest of
+  // its physical line to the pieces after it.
+  bool continuing = false;
   while (count < MaxConfigLines && ReadPiece(reader, piece, length)) {
+    const bool ended = piece[length - 1] == '\n';
+    if (continuing) {
+      Config::CutLine& cut = config.CutLines.back();
+      cut.Length += static_cast<std::size_t>(length - (ended ? 1 : 0));
+      ++cut.Pieces;
+    } else if (!ended && length == PieceLength) {
+      config.CutLines.push_back({count + 1, PieceLength, 1});
+    }
+    continuing = !ended && length == PieceLength;
     if (piece[length - 1] == '\n') piece[--length] = '\0';
     for (int i = 0; i < length; ++i) {
       if (piece[i] >= 'a' && piece[i] <= 'z') piece[i] = static_cast<char>(piece[i] - 'a' + 'A');
@@ -73,6 +95,8 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
     config.Lines.emplace_back(piece, static_cast<std::size_t>(length));
     ++count;
   }
+  // A full last piece that nothing followed was not cut.
+  if (!config.CutLines.empty() && config.CutLines.back().Pieces == 1) config.CutLines.pop_back();
   config.LineCount = count;
   std::fclose(file);
 }
@@ -80,6 +104,24 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
 void FreeLines(Config& config) {
   config.Lines.clear();
   config.Lines.shrink_to_fit();
+}
+
+void Warn(Config& config, int32_t line, const std::string& text) {
+  std::string where = (config.Folder / config.FileName).string();
+  if (line != 0) where += ":" + std::to_string(line);
+  config.Warnings.push_back(Printable(where) + ": warning: " + Printable(text));
+}
+
+void WarnAboutCutLines(Config& config, int32_t last) {
+  for (const Config::CutLine& cut : config.CutLines) {
+    if (cut.Line > last) break;
+    const int32_t shift = cut.Pieces - 1;
+    Warn(config, cut.Line,
+         "a line of " + std::to_string(cut.Length) + " characters is read as " + std::to_string(cut.Pieces) +
+             " lines (a line is cut every " + std::to_string(PieceLength) +
+             " characters), so every later line counts " + std::to_string(shift) + " further down");
+  }
+  config.CutLines.clear();
 }
 
 }  // namespace vfoot

@@ -29,9 +29,22 @@ struct Config {
   int32_t Depth = 0;
   double ValueStack[EvaluatorStackSize] = {};
 
-  // Diagnostics only: the file last read and the last reader failure.
+  // Diagnostics only: the file last read, the folder it was looked for in,
+  // and the last reader failure.
   std::string FileName;
+  std::filesystem::path Folder;
   ConfigFailure Failure;
+  // Physical lines of the file last read that were cut into several stored
+  // lines: the first stored line, the characters, the stored lines made.
+  struct CutLine {
+    int32_t Line;
+    std::size_t Length;
+    int32_t Pieces;
+  };
+  std::vector<CutLine> CutLines;
+  // Warnings about the files read so far (what is read differs from what a
+  // reader of the file would expect), each one line naming file and line.
+  std::vector<std::string> Warnings;
 };
 
 // Reads file `name` from `dir` into the store (exact name first, else a
@@ -41,6 +54,16 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
 
 // Releases the text of lines 1..LineCount (LineCount stays).
 void FreeLines(Config& config);
+
+// "<folder>/<file>:<line>: warning: <text>" (the line left out when 0), with
+// the bytes of `text` that a terminal would act on escaped, added to
+// config.Warnings.
+void Warn(Config& config, int32_t line, const std::string& text);
+
+// Warns about every cut line that begins at or before stored line `last`:
+// the lines after it count further down than they stand in the file, which
+// matters only to the lines a reader takes.
+void WarnAboutCutLines(Config& config, int32_t last);
 
 // Line n (1-based) of the store; n must be in 1..LineCount.
 inline char* ConfigLine(Config& config, int32_t n) { return config.Lines[n - 1].data(); }

@@ -2,36 +2,59 @@
 
 #include <utility>
 
+#include "config/printable.h"
+
 namespace vfoot {
 namespace {
 
-// "<file>:<line>: <reason>: "<text>"", parts left out when they are empty.
+// "<file>:<line>: <reason>: "<text>"", parts left out when they are empty;
+// the file with its folder when that is known. Text from the file is shown
+// with its control bytes escaped.
 std::string Describe(ConfigError::Kind kind, const std::string& file, int32_t line, const std::string& text,
-                     const std::string& reason) {
-  if (kind == ConfigError::Kind::CannotOpen) return "cannot open " + file + ": " + reason;
-  std::string message = file;
-  if (line != 0) message += ":" + std::to_string(line);
-  message += ": " + reason;
-  if (!text.empty()) message += ": \"" + text + "\"";
+                     const std::string& reason, const std::filesystem::path& folder) {
+  const std::string where = Printable(folder.empty() ? file : (folder / file).string());
+  std::string message;
+  if (kind == ConfigError::Kind::CannotOpen) {
+    message.append("cannot open ").append(where).append(": ").append(reason);
+    return message;
+  }
+  message = where;
+  if (line != 0) message.append(":").append(std::to_string(line));
+  message.append(": ").append(Printable(reason));
+  if (!text.empty()) message.append(": \"").append(Printable(text)).append("\"");
   return message;
 }
 
 }  // namespace
 
-ConfigError::ConfigError(Kind kind, std::string file, int32_t line, std::string text, std::string reason)
-    : std::runtime_error(Describe(kind, file, line, text, reason)),
+ConfigError::ConfigError(Kind kind, std::string file, int32_t line, std::string text, std::string reason,
+                         std::filesystem::path folder, std::vector<std::string> warnings)
+    : std::runtime_error(Describe(kind, file, line, text, reason, folder)),
       kind(kind),
       file(std::move(file)),
       line(line),
       text(std::move(text)),
-      reason(std::move(reason)) {}
+      reason(std::move(reason)),
+      folder(std::move(folder)),
+      warnings(std::move(warnings)) {}
 
 void ReportConfigError(const ConfigError& error, std::FILE* out, std::FILE* err) {
   if (error.kind == ConfigError::Kind::BadContent) {
     std::fputs("ERROR READING FILE", out);
     std::fflush(out);
   }
-  std::fprintf(err, "vfoot: %s\n", error.what());
+  std::string line = error.what();
+  if (!error.warnings.empty()) {
+    line += " (after " + error.warnings.front();
+    if (error.warnings.size() > 1) line += "; and " + std::to_string(error.warnings.size() - 1) + " more warnings";
+    line += ")";
+  }
+  std::fprintf(err, "vfoot: %s\n", line.c_str());
+  std::fflush(err);
+}
+
+void ReportConfigWarnings(const std::vector<std::string>& warnings, std::FILE* err) {
+  for (const std::string& warning : warnings) std::fprintf(err, "vfoot: %s\n", warning.c_str());
   std::fflush(err);
 }
 

@@ -35,4 +35,18 @@ std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, 
   return dir / *std::min_element(matches.begin(), matches.end());
 }
 
+std::optional<std::string> IrregularFileKind(const std::filesystem::path& path) {
+  using std::filesystem::file_type;
+  std::error_code ec;
+  switch (std::filesystem::status(path, ec).type()) {
+    case file_type::directory: return "a directory";
+    case file_type::fifo: return "a FIFO";
+    case file_type::socket: return "a socket";
+    case file_type::block: return "a block device";
+    case file_type::character: return "a character device";
+    case file_type::unknown: return "a file of unknown type";
+    default: return std::nullopt;  // regular, missing, or not reachable
+  }
+}
+
 }  // namespace vfoot

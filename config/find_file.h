@@ -14,4 +14,9 @@ namespace vfoot {
 // case; nullopt when there is none.
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, const std::string& name);
 
+// What `path` is when it is there but no regular file ("a directory", "a
+// FIFO", ...; links followed), nullopt otherwise. Opening a FIFO would wait
+// for a writer, so readers refuse such a path before they open it.
+std::optional<std::string> IrregularFileKind(const std::filesystem::path& path);
+
 }  // namespace vfoot

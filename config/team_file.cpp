@@ -31,6 +31,25 @@ char* NextToken(char* position, size_t n) {
   return i < n ? position + i : nullptr;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal point between two digits, within the first `end` bytes of the
+// line as written, splits what reads as one number into two values and moves
+// every later value one place: worth a warning, once per line.
+void WarnAboutDecimalPoint(Config& config, int32_t n, const std::string& line, size_t end) {
+  for (size_t i = 1; i + 1 < end; ++i) {
+    if (line[i] != '.' || !IsDigit(line[i - 1]) || !IsDigit(line[i + 1])) continue;
+    size_t from = i, to = i;
+    while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
+    while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
+    Warn(config, n,
+         "the decimal point in \"" + line.substr(from, to - from) +
+             "\" separates two values, so every later value of the line moves one place (write whole "
+             "numbers, PI, or differences such as 100-250)");
+    return;
+  }
+}
+
 // The seven values of stored line n into row i of the formation, each field
 // written as soon as its value is known.
 bool ReadRobot(Config& config, int32_t n, char* const* values, Face& face, int32_t i) {
@@ -55,6 +74,7 @@ bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team, c
   const int32_t robots = game.Team1Count;
   const int32_t firstObject = team == 1 ? 1 : robots + 1;
   ReadLines(config, dir, name);
+  WarnAboutCutLines(config, robots + 1);
 
   auto fail = [&config] {
     FreeLines(config);
@@ -79,11 +99,14 @@ bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team, c
     for (char*& token : tokens) {
       token = NextToken(position, length - static_cast<size_t>(position - line));
       if (!token) {
+        WarnAboutDecimalPoint(config, n, original, length);
         Refuse(config, n, original, "line has fewer than seven values after its label");
         return fail();
       }
       position = token;
     }
+    WarnAboutDecimalPoint(config, n, original,
+                          static_cast<size_t>(tokens[ValuesPerRobot] - line) + std::strlen(tokens[ValuesPerRobot]));
 
     const int32_t i = firstObject + k - 1;
     if (!ReadRobot(config, n, tokens + 1, face, i)) return fail();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vfoot::PGameData& g = match.Game;
   g.Team1Count = perTeam;
   ReadParameters(in, g);
-  ReadBodies(in, match);
+  ReadBodies(in, match, match.Face);
   g.StallLimit = in.ConsumeIntegralInRange<int32_t>(-1, 3);
   g.HalfDuration = in.ConsumeIntegralInRange<int32_t>(0, 2);
   vfoot::PlaceKickoff(match.Face, g, match.Random);

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   const int32_t perTeam = in.ConsumeIntegralInRange<int32_t>(1, 5);
   World world(2 * perTeam + 1);
+  vfoot::Face face(2 * perTeam + 1);
   PGameData& g = world.Game;
   g.Team1Count = perTeam;
   ReadParameters(in, g);
-  ReadBodies(in, world);
+  ReadBodies(in, world, face);
 
   vfoot::StepWorkspace workspace;
   workspace.Reserve(g.Count, g.MaxDepth);
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       g.Objects[i].Accel = in.ConsumeFloatingPoint<double>();
       g.Objects[i].Omega = in.ConsumeFloatingPoint<double>();
     }
-    const int result = vfoot::StepWorld(world, workspace, 0.05, 0);
+    const int result = vfoot::StepWorld(face, world, workspace, 0.05, 0);
     if (result < 0 || result > 2) std::abort();
     for (const GameObject& body : g.Objects) {
       if (!Finite(body)) std::abort();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "sim/field.h"
 #include "sim/motion.h"
 #include "sim/records.h"
 
@@ -49,7 +50,7 @@ inline void ReadParameters(FuzzedDataProvider& in, PGameData& g) {
   g.MaxAccel = Between(in, 0, 400);
 }
 
-inline void ReadBodies(FuzzedDataProvider& in, World& world) {
+inline void ReadBodies(FuzzedDataProvider& in, World& world, Face& f) {
   PGameData& g = world.Game;
   for (int32_t i = 0; i < g.Count; ++i) {
     GameObject& body = g.Objects[i];
@@ -65,7 +66,6 @@ inline void ReadBodies(FuzzedDataProvider& in, World& world) {
       body.Vx = Between(in, -g.MaxSpeed, g.MaxSpeed);
       body.Vy = Between(in, -g.MaxSpeed, g.MaxSpeed);
     }
-    vfoot::Face& f = world.Face;
     f.Mass[i] = body.Mass;
     f.Radius[i] = body.Radius;
     f.StartX[i] = i == 0 ? 0 : body.X;  // the ball kicks off from the centre spot

@@ -37,31 +37,32 @@ class LoadedLines {
   bool loaded_ = false;
 };
 
-[[noreturn]] void Refuse(const Config& config) {
+// The parameter file's values are on its first 22 lines.
+constexpr int32_t ParameterLines = 22;
+
+[[noreturn]] void Refuse(Config& config) {
   throw ConfigError(ConfigError::Kind::BadContent, config.FileName, config.Failure.Line,
-                    config.Failure.Text, config.Failure.Reason);
+                    config.Failure.Text, config.Failure.Reason, config.Folder);
 }
 
-}  // namespace
-
-std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOptions& options) {
-  auto config = std::make_unique<Config>();
-
-  LoadedLines parameters(*config, dir, "arg.cfg");
+// The match, or a ConfigError; the caller adds the warnings to it.
+std::unique_ptr<Match> ReadMatch(Config& config, const std::filesystem::path& dir, const LoadOptions& options) {
+  LoadedLines parameters(config, dir, "arg.cfg");
+  WarnAboutCutLines(config, ParameterLines);
   int32_t team1 = 0, team2 = 0;
-  if (!ReadTeamSizes(*config, team1, team2)) Refuse(*config);
+  if (!ReadTeamSizes(config, team1, team2)) Refuse(config);
 
   auto match = std::make_unique<Match>(team1 + team2 + 1);
   PGameData& game = match->Game;
   game.Team1Count = team1;
-  if (!ReadMatchParameters(*config, game, match->Face)) Refuse(*config);
+  if (!ReadMatchParameters(config, game, match->Face)) Refuse(config);
   parameters.Free();
 
   game.Team1 = 1;
   game.Team2 = 1 + game.Team1Count;
 
-  if (!ReadTeamFile(*config, game, match->Face, 1, dir, "TEAM1.cfg")) Refuse(*config);
-  if (!ReadTeamFile(*config, game, match->Face, 2, dir, "TEAM2.cfg")) Refuse(*config);
+  if (!ReadTeamFile(config, game, match->Face, 1, dir, "TEAM1.cfg")) Refuse(config);
+  if (!ReadTeamFile(config, game, match->Face, 2, dir, "TEAM2.cfg")) Refuse(config);
 
   const int32_t seed = options.Seed.value_or(game.Seed);
   const uint32_t used =
@@ -71,6 +72,25 @@ std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOpt
   PlaceKickoff(match->Face, game, match->Random);
 
   StartMatch(*match);
+  return match;
+}
+
+}  // namespace
+
+std::unique_ptr<Match> LoadMatch(const std::filesystem::path& dir, const LoadOptions& options) {
+  auto config = std::make_unique<Config>();
+  std::unique_ptr<Match> match;
+  try {
+    match = ReadMatch(*config, dir, options);
+  } catch (ConfigError& error) {
+    error.warnings = config->Warnings;
+    throw;
+  }
+  if (options.Warnings) {
+    *options.Warnings = config->Warnings;
+  } else {
+    ReportConfigWarnings(config->Warnings);
+  }
   return match;
 }
 

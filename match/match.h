@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "agents/agents.h"
@@ -45,6 +46,9 @@ struct LoadOptions {
   // The seed taken when the one in force is 0; unset: milliseconds since
   // the process started, as the window does it.
   std::optional<uint32_t> SeedForZero;
+  // Receives the readers' warnings (a cut line, a decimal point between
+  // digits); without it a load that succeeds prints them on standard error.
+  std::vector<std::string>* Warnings = nullptr;
 };
 
 // Builds the match from "arg.cfg", "TEAM1.cfg" and "TEAM2.cfg" in `dir`, in

@@ -30,9 +30,13 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args) {
     std::fputs(app.help().c_str(), stdout);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "%s: %s\n%s", app.get_name().c_str(), e.what(), app.help().c_str());
-    return UsageStatus;
+    return ReportUsageError(app, e.what());
   }
+}
+
+int ReportUsageError(CLI::App& app, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s", app.get_name().c_str(), message.c_str(), app.help().c_str());
+  return UsageStatus;
 }
 
 std::optional<int> Parse(CLI::App& app, int argc, char** argv) {

@@ -21,6 +21,10 @@ void ConfigureApp(CLI::App& app, const std::string& name, const std::string& des
 std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args);
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 
+// A usage error found after parsing (an option that does not fit the
+// match): the message and the help on standard error; returns UsageStatus.
+int ReportUsageError(CLI::App& app, const std::string& message);
+
 // The same parse for tests: the error message instead of any output.
 bool ParseQuietly(CLI::App& app, const std::vector<std::string>& args, std::string& error);
 

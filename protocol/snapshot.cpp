@@ -30,8 +30,8 @@ constexpr std::size_t FieldMaxXAt = offsetof(SnapshotHeader, FieldMaxX);
 constexpr std::size_t FieldMaxYAt = offsetof(SnapshotHeader, FieldMaxY);
 constexpr std::size_t GoalMaxYAt = offsetof(SnapshotHeader, GoalMaxY);
 
-inline uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
-inline uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
+[[maybe_unused]] inline uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
+[[maybe_unused]] inline uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
 
 // A little-endian host stores the bytes as they are; any other swaps them.
 template <typename T>
@@ -74,6 +74,17 @@ double RecordDouble(const WorldSnapshot& block, int16_t i, std::size_t offset) {
 void WorldSnapshot::Allocate(int32_t count) {
   count_ = std::max<int32_t>(count, 0);
   bytes_.assign(static_cast<std::size_t>(count_) * SnapshotRecordBytes + SnapshotHeaderBytes, 0);
+  motion_.assign(static_cast<std::size_t>(count_), FilledMotion{});
+}
+
+void WorldSnapshot::RememberMotionOf(const WorldSnapshot& filled) {
+  // Equal sizes: the copy reuses this block's storage.
+  if (filled.motion_.size() == motion_.size()) motion_ = filled.motion_;
+}
+
+void WorldSnapshot::CopyHeadings(KnownHeading* to, int32_t count) const {
+  const std::size_t n = std::min<std::size_t>(motion_.size(), static_cast<std::size_t>(std::max(count, 0)));
+  for (std::size_t i = 0; i < n; ++i) to[i] = motion_[i].Heading;
 }
 
 unsigned char* WorldSnapshot::Record(int32_t i) {
@@ -109,13 +120,22 @@ void FillSnapshot(WorldSnapshot& block, const PGameData& game) {
   const auto bodies = static_cast<int32_t>(
       std::min<std::size_t>({static_cast<std::size_t>(std::max<int32_t>(game.Count, 0)),
                              game.Objects.size(), static_cast<std::size_t>(block.Count())}));
+  unsigned char* records = header + SnapshotHeaderBytes;
   for (int32_t i = 0; i < bodies; ++i) {
     const GameObject& body = game.Objects[static_cast<std::size_t>(i)];
-    unsigned char* record = block.Record(i);
+    unsigned char* record = records + static_cast<std::size_t>(i) * SnapshotRecordBytes;
+    // The speed and heading are the costly fields: computed only for a
+    // velocity this record (or the block it remembers from) has not seen.
+    WorldSnapshot::FilledMotion& motion = block.motion_[static_cast<std::size_t>(i)];
+    const KnownHeading& known = motion.Heading;
+    const bool seen = known.Known && known.Vx == std::bit_cast<uint64_t>(body.Vx) &&
+                      known.Vy == std::bit_cast<uint64_t>(body.Vy);
+    if (!seen) motion.SpeedStep = Speed(body.Vx, body.Vy) * StepSeconds;
+    const double heading = FoldedHeading(motion.Heading, body.Vx, body.Vy);
     StoreDouble(record + offsetof(SnapshotRecord, X), body.X);
     StoreDouble(record + offsetof(SnapshotRecord, Y), body.Y);
-    StoreDouble(record + offsetof(SnapshotRecord, SpeedStep), Speed(body.Vx, body.Vy) * StepSeconds);
-    StoreDouble(record + offsetof(SnapshotRecord, Heading), NormalizeAngle(Heading(body.Vx, body.Vy)));
+    StoreDouble(record + offsetof(SnapshotRecord, SpeedStep), motion.SpeedStep);
+    StoreDouble(record + offsetof(SnapshotRecord, Heading), heading);
     StoreDouble(record + offsetof(SnapshotRecord, Mass), body.Mass);
     StoreDouble(record + offsetof(SnapshotRecord, Radius), body.Radius);
     std::memcpy(record + offsetof(SnapshotRecord, Label), body.Label, sizeof(SnapshotRecord::Label));

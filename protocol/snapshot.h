@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdk/vfoot_agent.h"
+#include "sim/geometry.h"
 #include "sim/records.h"
 
 namespace vfoot {
@@ -98,8 +99,25 @@ class WorldSnapshot {
   char* Label(int32_t i) { return reinterpret_cast<char*>(Record(i) + LabelOffset); }
   const char* Label(int32_t i) const { return reinterpret_cast<const char*>(Record(i) + LabelOffset); }
 
+  // Takes over what `filled` knows of speeds and headings of velocities (a
+  // block of the same size filled from the same bodies then fills without
+  // computing them again). Changes no byte of the block.
+  void RememberMotionOf(const WorldSnapshot& filled);
+  // The headings of the last fill, record by record, into `to[0..count)`
+  // (records the block does not hold are left as they are).
+  void CopyHeadings(KnownHeading* to, int32_t count) const;
+
+  // A velocity, by its bits, and the heading and speed fields it gave.
+  struct FilledMotion {
+    KnownHeading Heading;
+    double SpeedStep = 0;
+  };
+
  private:
+  friend void FillSnapshot(WorldSnapshot& block, const PGameData& game);
+
   std::vector<unsigned char> bytes_;
+  std::vector<FilledMotion> motion_;  // by record, from the last fill
   int32_t count_ = 0;
 };
 

@@ -26,17 +26,6 @@ std::string FileText(const std::filesystem::path& dir, const std::string& name) 
   return text.str();
 }
 
-// The library file LoadAgents takes for team `team`: Team<n>.dll, else Team<n>.so.
-RecordedLibrary Library(const std::filesystem::path& dir, int team) {
-  const std::string stem = "Team" + std::to_string(team);
-  for (const char* ext : {".dll", ".so"}) {
-    if (const auto path = FindFile(dir, stem + ext)) {
-      return {path->filename().string(), FileSha256(*path).value_or("")};
-    }
-  }
-  return {};
-}
-
 std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, const std::string& team1,
                           const std::string& team2, const std::array<RecordedLibrary, 2>& libraries) {
   std::string out;
@@ -54,6 +43,14 @@ std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, c
 
 }  // namespace
 
+RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  // Only a regular file is hashed: reading a FIFO named as a library would never end.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return {path.filename().string(), ""};
+  return {path.filename().string(), FileSha256(path).value_or("")};
+}
+
 void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   const std::size_t start = out.size();
   Put(out, static_cast<uint8_t>(type));
@@ -62,16 +59,17 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   Put(out, RecordChecksum(out.data() + start, out.size() - start));
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match) {
+Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
+                   const std::array<RecordedLibrary, 2>& libraries) {
   Open(file, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
-                           FileText(dir, "TEAM2.cfg"), {Library(dir, 1), Library(dir, 2)}));
+                           FileText(dir, "TEAM2.cfg"), libraries));
   Keyframe(match);
   Emit(false);
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match) {
-  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg,
-                           source.Libraries));
+Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
+                   const std::array<RecordedLibrary, 2>& libraries) {
+  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg, libraries));
   std::size_t reset = 0, key = 0;
   for (int64_t t = 0; t <= tick; ++t) {
     if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);

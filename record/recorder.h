@@ -5,6 +5,7 @@
 // writing run on a thread of their own (StreamWriter).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,17 +20,23 @@ namespace vfoot::record {
 
 class StreamWriter;
 
+// The file name and SHA-256 of an agent library; none for an empty path, no
+// hash for what is not a regular file.
+RecordedLibrary DescribeLibrary(const std::filesystem::path& path);
+
 class Recorder {
  public:
   // Creates `file` and writes the header and the keyframe of `match` as it
   // is now (tick 0 after loading): the texts of arg.cfg, TEAM1.cfg and
-  // TEAM2.cfg in `dir`, match.SeedUsed, the names and SHA-256 of the agent
-  // libraries in `dir`. Throws RecordError.
-  Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match);
-  // Writes `match`'s model and the recorded history up to `tick` from
-  // `source` (a match played on from a recording is a whole match again);
-  // `match` must hold the state at `tick`.
-  Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match);
+  // TEAM2.cfg in `dir`, match.SeedUsed, and the agent libraries that play
+  // (team 1, team 2; see DescribeLibrary). Throws RecordError.
+  Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
+           const std::array<RecordedLibrary, 2>& libraries);
+  // Writes `source`'s configuration and its recorded history up to `tick`
+  // (a match played on from a recording is a whole match again), then
+  // records on; `match` must hold the state at `tick`.
+  Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
+           const std::array<RecordedLibrary, 2>& libraries);
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

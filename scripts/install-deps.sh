@@ -13,7 +13,7 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   libseccomp-dev libzstd-dev libssl-dev
   ffmpeg parallel
-  chromium
+  chromium nodejs
   libbox2d-dev
 )
 

@@ -24,6 +24,59 @@
  *   A command that is NaN or infinite, an exception or a crash in the agent
  *   costs the robot both commands for that step.
  *
+ *   One library can play either side: VFOOT_AGENT_BOTH (below) exports one
+ *   function as both entry points, and the function tells its team from
+ *   the number (vfoot_team_of).
+ *
+ * THE RULES
+ *   1. Ends: team 1 (robots 1..k) attacks the right goal, x = FieldMaxX;
+ *      team 2 (robots k+1..2k) attacks the left goal, x = FieldMinX. The
+ *      score reads "goals in the right goal : goals in the left goal", that
+ *      is team 1 : team 2.
+ *   2. There is no change of ends: at half time both teams keep their ends
+ *      and their start formation, the score stays, and play restarts from
+ *      the kickoff.
+ *   3. A goal counts as soon as the ball's edge reaches a goal line (its
+ *      centre at x >= FieldMaxX - ball radius, or x <= FieldMinX + ball
+ *      radius) while its centre is level with the mouth (GoalMinY <= y <=
+ *      GoalMaxY, the ends included). Who touched the ball last does not
+ *      matter: a ball in the right goal is team 1's goal, an own goal too.
+ *   4. After a goal every body is put back in the kickoff formation at once
+ *      (rule 5); the scoring step is the last one of that attack.
+ *   5. A kickoff puts every robot at its line-up start point, heading and
+ *      velocity, sets every label back to "Robot", and puts the ball at rest
+ *      at its start point (the centre spot in the default match) moved by a
+ *      random whole number of units from -25 to +26 in x and, drawn anew,
+ *      in y. The draws come from the match's seeded generator, so a match
+ *      with a fixed seed repeats them.
+ *   6. Stalled ball: each step the ball ends within 5 ball radii of a
+ *      corner adds 2 to a stall counter; each step it ends slower than a
+ *      third of MaxSpeedStep within ball radius + 2 of a touch line, or of
+ *      an end line more than 12 units beside the goal mouth, adds 1; any
+ *      other step sets the counter back to 0, and a scoring step leaves it.
+ *      When the counter reaches the stall limit x 40 (the limit is line 3
+ *      of arg.cfg, 5 in the default match, not in the block) play restarts
+ *      from the kickoff: after limit seconds held in a corner, after 2 x
+ *      limit seconds crawling along a wall.
+ *   7. A match is two halves, each as long as line 22 of arg.cfg says
+ *      (1200 s = 24000 steps in the default match). The clock and the score
+ *      are not in the block.
+ *   8. Units are per step of 0.05 s: speeds in units per step, the
+ *      acceleration command in units per step per step, the turn command in
+ *      radians per step. A step moves every body with the velocity it had
+ *      and then applies the commands to that velocity: a command first
+ *      moves the robot in the next step.
+ *   9. Limits: the turn command is clamped to +-MaxTurnStep and the
+ *      acceleration command to +-MaxAccelStep (MaxBrakeStep is the same
+ *      value). A robot never goes faster than MaxSpeedStep and never drives
+ *      backwards; the ball slows by friction every step and no body exceeds
+ *      the general speed limit of arg.cfg (line 14).
+ *  10. Order of calls: in every step all robots of team 1 in ascending
+ *      number, then all of team 2, each call on a freshly written block of
+ *      the state before the step. Only your own robot's label survives what
+ *      an agent writes into the block. A library is loaded once per process
+ *      and never unloaded, so its static data lives for the whole match.
+ *
  * UNITS
  *   One step is 0.05 s. Lengths are field units; x runs from FieldMinX (left
  *   goal line) to FieldMaxX (right goal line), y from FieldMinY (0, bottom
@@ -57,6 +110,24 @@
 
 /* Defines an entry point: VFOOT_AGENT(Team1_Agent) { ... body ... } */
 #define VFOOT_AGENT(name) VFOOT_EXPORT void name(void* block, int32_t number, double* turn, double* accel)
+
+/* Defines one function `fn` and exports it as both entry points, so one
+ * build plays either side (copy or name it Team1.dll and Team2.dll):
+ *
+ *   VFOOT_AGENT_BOTH(steer) {
+ *     int team = vfoot_team_of(block, number);   1 or 2, from the number
+ *     ...
+ *   }
+ *
+ * `fn` learns its team from the robot number: team 1 is 1..k, team 2
+ * k+1..2k, k = robot count / 2 (vfoot_team_of, vfoot_team_size). When both
+ * sides load the same file, both call into one copy of the library, so
+ * state kept between calls must be kept per team. */
+#define VFOOT_AGENT_BOTH(fn)                                                   \
+  static void fn(void* block, int32_t number, double* turn, double* accel);   \
+  VFOOT_AGENT(Team1_Agent) { fn(block, number, turn, accel); }               \
+  VFOOT_AGENT(Team2_Agent) { fn(block, number, turn, accel); }               \
+  static void fn(void* block, int32_t number, double* turn, double* accel)
 
 VFOOT_EXPORT void Team1_Agent(void* block, int32_t number, double* turn, double* accel);
 VFOOT_EXPORT void Team2_Agent(void* block, int32_t number, double* turn, double* accel);

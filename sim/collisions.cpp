@@ -55,6 +55,9 @@ bool NearBoundary(const PGameData& game, const FieldGeometry& field, const GameO
   const double reach = body.Radius + PostRadius + margin;
   for (const Post post : SplitScanPostOrder) {
     const PostCentre c = field.Centre(post);
+    const double dx = body.X - c.X;
+    const double dy = body.Y - c.Y;
+    if (SurelyBeyond(dx * dx + dy * dy, reach)) continue;
     if (reach > DistanceTo(body.X, body.Y, c.X, c.Y)) return true;
   }
   return false;
@@ -70,10 +73,20 @@ bool Near(const GameObject& k, const GameObject& body, double margin) {
 // Whether some contact of this step lies close to a third body, a wall or a
 // post. Every test is a pure comparison and any one of them splits, so the
 // wall and post tests of a pair (the same for every third body) are made
-// once per pair, and only when a third body exists.
-bool ContactNeedsSplit(const PGameData& game, double dt) {
+// once per pair, and only when a third body exists. `firstMeeting` receives
+// the first pair in pair order that meets within dt ({count, count} when
+// none does, {0, 1} when not searched): every pair before it meets nothing.
+struct PairIndex {
+  int32_t I;
+  int32_t J;
+};
+
+bool ContactNeedsSplit(const PGameData& game, double dt, PairIndex& firstMeeting) {
   const int32_t count = game.Count;
+  firstMeeting = {0, 1};
   if (count < 3) return false;
+  firstMeeting = {count, count};
+  bool met = false;
   const GameObject* bodies = game.Objects.data();
   const FieldGeometry field = GeometryOf(game);
   for (int32_t i = 0; i < count; ++i) {
@@ -82,6 +95,8 @@ bool ContactNeedsSplit(const PGameData& game, double dt) {
       const GameObject& q = bodies[j];
       double t;
       if (!ImpactTime(p, q, dt, t)) continue;
+      if (!met) firstMeeting = {i, j};
+      met = true;
 
       const double faster = MaxOf(Speed(p.Vx, p.Vy), Speed(q.Vx, q.Vy));
       const double wallMargin = faster * 2 * dt;
@@ -119,14 +134,15 @@ int SplitStep(const Face& face, World& world, StepWorkspace& workspace, const St
 }
 
 // Below the depth limit: each contact in pair order moves its two bodies to
-// the end of the step.
-void SequentialImpacts(PGameData& game, StepTables& tables, double dt) {
+// the end of the step. Pairs before `from` are known to meet nothing (the
+// bodies are as they were when that was found), so the pass starts there.
+void SequentialImpacts(PGameData& game, StepTables& tables, double dt, PairIndex from) {
   const int32_t count = game.Count;
   GameObject* bodies = game.Objects.data();
   int32_t* collided = tables.Collided.data();
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = from.I; i < count; ++i) {
     GameObject& p = bodies[i];
-    for (int32_t j = i + 1; j < count; ++j) {
+    for (int32_t j = i == from.I ? from.J : i + 1; j < count; ++j) {
       GameObject& q = bodies[j];
       double t;
       if (!ImpactTime(p, q, dt, t)) continue;
@@ -196,8 +212,11 @@ void SimultaneousImpacts(PGameData& game, StepTables& tables, double dt) {
 void PredictPost(GameObject& body, PostCentre post, double e, double dt) {
   const double px = post.X;
   const double py = post.Y;
-  const double d = DistanceTo(body.X + dt * body.Vx, body.Y + dt * body.Vy, px, py);
   const double c = body.Radius + PostRadius;
+  const double aheadX = body.X + dt * body.Vx - px;
+  const double aheadY = body.Y + dt * body.Vy - py;
+  if (SurelyBeyond(aheadX * aheadX + aheadY * aheadY, c)) return;
+  const double d = DistanceTo(body.X + dt * body.Vx, body.Y + dt * body.Vy, px, py);
   if (!(c > d)) return;
   const double nx = body.X - px;
   const double ny = body.Y - py;
@@ -238,6 +257,10 @@ void SeparateOverlaps(PGameData& game) {
     GameObject& p = bodies[i];
     for (int32_t j = i + 1; j < count; ++j) {
       GameObject& q = bodies[j];
+      // Most pairs are far apart: their squares settle it without a root.
+      const double apartX = p.X - q.X;
+      const double apartY = p.Y - q.Y;
+      if (SurelyBeyond(apartX * apartX + apartY * apartY, p.Radius + q.Radius)) continue;
       const double distance = DistanceTo(p.X, p.Y, q.X, q.Y);
       const double overlap = p.Radius + q.Radius - distance;
       if (overlap < 0) continue;
@@ -271,11 +294,12 @@ bool RunCollisionPhase(const Face& face, World& world, StepWorkspace& workspace,
   PGameData& game = world.Game;
   SeparateOverlaps(game);
   if (depth < game.MaxDepth) {
-    if (ContactNeedsSplit(game, dt)) {
+    PairIndex firstMeeting;
+    if (ContactNeedsSplit(game, dt, firstMeeting)) {
       result = SplitStep(face, world, workspace, tables, dt, depth);
       return true;
     }
-    SequentialImpacts(game, tables, dt);
+    SequentialImpacts(game, tables, dt, firstMeeting);
   } else {
     SimultaneousImpacts(game, tables, dt);
     PredictiveBounces(game, dt);

@@ -1,5 +1,6 @@
 #include "sim/geometry.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,13 @@ double Speed(double vx, double vy) {
   if (vy == RestMarker) return 0;
   const double squared = vx * vx + vy * vy;
   return std::sqrt(squared);
+}
+
+double FoldedHeading(KnownHeading& known, double vx, double vy) {
+  const uint64_t x = std::bit_cast<uint64_t>(vx);
+  const uint64_t y = std::bit_cast<uint64_t>(vy);
+  if (!known.Known || known.Vx != x || known.Vy != y) known = {x, y, NormalizeAngle(Heading(vx, vy)), true};
+  return known.Heading;
 }
 
 int32_t TruncateToInt32(double value) {

@@ -3,6 +3,7 @@
 #include "sim/motion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -26,6 +27,8 @@ void SizeTables(StepTables& tables, std::size_t count) {
   tables.ImpulseX.resize(count);
   tables.ImpulseY.resize(count);
   tables.Collided.resize(count);
+  tables.HeadingVx.resize(count);
+  tables.HeadingVy.resize(count);
 }
 
 }  // namespace
@@ -35,6 +38,7 @@ void StepWorkspace::Reserve(int32_t count, int32_t maxDepth) {
   const std::size_t levels = static_cast<std::size_t>(std::clamp(maxDepth, 0, ReservedDepthCap)) + 1;
   while (levels_.size() < levels) levels_.emplace_back();
   for (StepTables& tables : levels_) SizeTables(tables, static_cast<std::size_t>(count_));
+  headings_.resize(static_cast<std::size_t>(count_));
 }
 
 StepTables& StepWorkspace::Level(int32_t depth) {
@@ -46,16 +50,26 @@ StepTables& StepWorkspace::Level(int32_t depth) {
   return levels_[index];
 }
 
+KnownHeading* StepWorkspace::Headings(int32_t count) {
+  if (headings_.size() < static_cast<std::size_t>(count)) headings_.resize(static_cast<std::size_t>(count));
+  return headings_.data();
+}
+
 namespace {
 
 // Phase 4 for one body: move it (unless a contact already did), then turn
 // and accelerate it under the limits. The new velocity moves it next step.
-void MoveBody(PGameData& game, GameObject& body, double& heading, bool collided, double dt) {
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// `headingVx`, `headingVy`: the velocity `heading` was taken from.
+void MoveBody(PGameData& game, GameObject& body, double& heading, double headingVx, double headingVy,
+              bool collided, double dt) {
   if (!collided) {
     body.X = body.X + dt * body.Vx;
     body.Y = body.Y + dt * body.Vy;
   }
-  if (body.Vx != 0 || body.Vy != 0) heading = NormalizeAngle(Heading(body.Vx, body.Vy));
+  const bool sameVelocity = SameBits(body.Vx, headingVx) && SameBits(body.Vy, headingVy);
+  if ((body.Vx != 0 || body.Vy != 0) && !sameVelocity) heading = NormalizeAngle(Heading(body.Vx, body.Vy));
   const double squared = body.Vx * body.Vx + body.Vy * body.Vy;
   double speed = std::sqrt(squared);
 
@@ -112,8 +126,11 @@ int DetectGoal(const Face& face, World& world) {
 void BounceOffPost(GameObject& body, PostCentre post, double e) {
   const double px = post.X;
   const double py = post.Y;
-  const double d = DistanceTo(body.X, body.Y, px, py);
   const double c = body.Radius + PostRadius;
+  const double dx = body.X - px;
+  const double dy = body.Y - py;
+  if (SurelyBeyond(dx * dx + dy * dy, c)) return;
+  const double d = DistanceTo(body.X, body.Y, px, py);
   if (!(c > d)) return;
   body.X = px - (px - body.X) * c / d;
   body.Y = py - (py - body.Y) * c / d;
@@ -183,6 +200,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   if (tables.Heading.size() < static_cast<std::size_t>(count)) {
     SizeTables(tables, static_cast<std::size_t>(count));
   }
+  KnownHeading* known = workspace.Headings(count);
   double* heading = tables.Heading.data();
   int32_t* collided = tables.Collided.data();
   GameObject* bodies = game.Objects.data();
@@ -193,11 +211,13 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   // Phase 2: headings; every rest marker becomes a true zero velocity.
   for (int32_t i = 0; i < count; ++i) {
     GameObject& body = bodies[i];
-    heading[i] = NormalizeAngle(Heading(body.Vx, body.Vy));
+    heading[i] = FoldedHeading(known[i], body.Vx, body.Vy);
     if (body.Vy == RestMarker) {
       body.Vx = 0;
       body.Vy = 0;
     }
+    tables.HeadingVx[i] = body.Vx;
+    tables.HeadingVy[i] = body.Vy;
   }
 
   // Phase 3; a split step has run its half steps and ends here.
@@ -205,7 +225,9 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   if (detail::RunCollisionPhase(face, world, workspace, tables, dt, depth, result)) return result;
 
   // Phase 4.
-  for (int32_t i = 0; i < count; ++i) MoveBody(game, bodies[i], heading[i], collided[i] != 0, dt);
+  for (int32_t i = 0; i < count; ++i) {
+    MoveBody(game, bodies[i], heading[i], tables.HeadingVx[i], tables.HeadingVy[i], collided[i] != 0, dt);
+  }
 
   // Phases 5 to 7.
   result = DetectGoal(face, world);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "sim/geometry.h"
 #include "sim/records.h"
 
 namespace vfoot {
@@ -17,6 +18,10 @@ struct StepTables {
   std::vector<double> ImpulseX;
   std::vector<double> ImpulseY;
   std::vector<int32_t> Collided;
+  // Each body's velocity as the headings were taken from it: while it is
+  // unchanged, so is the heading.
+  std::vector<double> HeadingVx;
+  std::vector<double> HeadingVy;
 };
 
 // One set of tables per recursion depth, reserved up front so that a tick
@@ -26,8 +31,13 @@ class StepWorkspace {
   // Reserves levels 0..maxDepth (at most a bounded number up front).
   void Reserve(int32_t count, int32_t maxDepth);
   StepTables& Level(int32_t depth);
+  // Each body's last known heading, shared by every level (and by whoever
+  // took a heading from the same velocity, such as the published snapshot).
+  // Room for `count` bodies (grows only for a workspace reserved for fewer).
+  KnownHeading* Headings(int32_t count);
 
  private:
+  std::vector<KnownHeading> headings_;
   int32_t count_ = 0;
   std::deque<StepTables> levels_;  // elements never move while a level is in use
 };

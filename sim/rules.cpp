@@ -29,6 +29,7 @@ int32_t BallStallLevel(const PGameData& game) {
   const double corners[4][2] = {{-hl, w}, {-hl, 0}, {hl, w}, {hl, 0}};
   for (const auto& c : corners) {
     const double dx = x - c[0], dy = y - c[1];
+    if (SurelyBeyond(dx * dx + dy * dy, 5 * r)) continue;
     if (std::sqrt(dx * dx + dy * dy) < 5 * r) return 2;
   }
 

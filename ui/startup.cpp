@@ -16,6 +16,7 @@
 #include "ui/window_options.h"
 #include "ui/window_recording.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot::ui {
 
@@ -36,6 +37,7 @@ int RunApplication(int argc, char** argv) {
   WindowOptions options;
   const auto app = MakeWindowApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
   if (!DisplayExpected()) {
     std::fprintf(stderr,
                  "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "

@@ -1,6 +1,7 @@
 #include "ui/window_options.h"
 
 #include "options/command_line.h"
+#include "options/match_folder.h"
 
 namespace vfoot::ui {
 
@@ -10,7 +11,8 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
                                "Shows the match in DIR (default: the working directory) in a window: arg.cfg,\n"
                                "TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents Team1.dll, Team2.dll\n"
                                "(else Team1.so, Team2.so).");
-  app->add_option("DIR", options.Dir, "the match folder");
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
+  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
   auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
                      ->type_name("FILE");
   app->add_option("--replay", options.Replay,

@@ -11,6 +11,7 @@ struct WindowOptions {
   std::string Dir = ".";  // the match folder
   std::string Record;     // write the match played to this recording
   std::string Replay;     // show this recording instead of playing
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
 };
 
 // The window's options, bound to `options`.

@@ -17,7 +17,9 @@ std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecordi
 
 void StartWindowRecording(const WindowOptions& options, TForm1& form, WindowRecording& recording) {
   if (options.Record.empty()) return;
-  recording.Writer = std::make_unique<record::Recorder>(options.Record, options.Dir, form.CurrentMatch());
+  recording.Writer = std::make_unique<record::Recorder>(
+      options.Record, options.Dir, form.CurrentMatch(),
+      std::array{record::DescribeLibrary(form.Agents.Team1Path), record::DescribeLibrary(form.Agents.Team2Path)});
   form.Recording = recording.Writer.get();
 }
 

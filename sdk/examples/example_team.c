@@ -1,10 +1,10 @@
 /*
  * Example team: a starting point for agent authors.
  *
- * Built twice: with VFOOT_TEAM=1 as "Team1.dll" (exports Team1_Agent) and
- * with VFOOT_TEAM=2 as "Team2.dll" (exports Team2_Agent). Team 1 attacks the
- * right goal (x = FieldMaxX), team 2 the left one, as the line-ups of the
- * default match place them; a robot knows its team from its number.
+ * One library exporting both Team1_Agent and Team2_Agent: the same file
+ * serves as "Team1.dll" and "Team2.dll". Team 1 attacks the right goal
+ * (x = FieldMaxX), team 2 the left one; a robot knows its team from its
+ * number.
  *
  * Roles, worked out afresh at every call from the block alone:
  *   keeper    the team's first robot: stays just in front of its goal, on
@@ -18,10 +18,6 @@
 #include <math.h>
 
 #include "vfoot_agent.h"
-
-#ifndef VFOOT_TEAM
-#define VFOOT_TEAM 1
-#endif
 
 #define PI 3.141592653589793
 
@@ -177,9 +173,6 @@ static const char* play(const void* b, int32_t number, double* turn, double* acc
   }
 }
 
-/* The label shows each robot's role in the field view's label mode. */
-#if VFOOT_TEAM == 1
-VFOOT_AGENT(Team1_Agent) { vfoot_set_label(block, number, play(block, number, turn, accel)); }
-#else
-VFOOT_AGENT(Team2_Agent) { vfoot_set_label(block, number, play(block, number, turn, accel)); }
-#endif
+/* One library for both sides; the label shows each robot's role in the
+ * field view's label mode. */
+VFOOT_AGENT_BOTH(example_team) { vfoot_set_label(block, number, play(block, number, turn, accel)); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cfenv>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -170,6 +172,52 @@ TEST(CallAgent, AgentCannotChangeOurFloatingPointEnvironment) {
     volatile double zero = 0.0;
     EXPECT_TRUE(std::isinf(1.0 / zero));  // still no trap
   }
+}
+
+struct ControlWords {
+  unsigned sse;
+  uint16_t x87;
+  bool operator==(const ControlWords&) const = default;
+};
+
+// The control bits only: MXCSR without its six flags, the x87 control word.
+ControlWords ReadControlWords() {
+  ControlWords c{_mm_getcsr() & 0xffc0u, 0};
+  asm volatile("fnstcw %0" : "=m"(c.x87));
+  return c;
+}
+
+// Each control bit on its own is seen and put back, in either unit.
+TEST(CallAgent, EveryFloatControlBitIsRestored) {
+  const FailureCase cases[] = {
+      {"sse rounding", SseRoundsTowardZero},   {"flush to zero", SseFlushesToZero},
+      {"denormals are zero", SseDenormalsAreZero}, {"sse underflow trap", SseUnmasksUnderflow},
+      {"x87 rounding", X87RoundsUpward},       {"x87 precision", X87SinglePrecision},
+      {"x87 underflow trap", X87UnmasksUnderflow},
+  };
+  SmallWorld world(23);
+  const ControlWords ours = ReadControlWords();
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Commands done = Call(Loaded("faulty"), world.Block, 1, c.mode);
+    EXPECT_EQ(done.turn, FaultyGoodTurn);
+    EXPECT_TRUE(ReadControlWords() == ours);
+  }
+}
+
+// Exception flags alone do not cost a restore: they stay as the agent left
+// them. With a control bit changed too, the whole environment comes back,
+// flags included.
+TEST(CallAgent, RaisedFlagsAloneAreLeftAndRestoreOnlyFollowsControlBits) {
+  SmallWorld world(23);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const AgentCallScope scope;  // our environment, flags clear, taken here
+  Call(Loaded("faulty"), world.Block, 1, RaisesFlagsOnly);
+  EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
+
+  Call(Loaded("faulty"), world.Block, 1, RaisesFlagsAndRounds);
+  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
 // Mouse position that puts the target 100 units straight "up" from robot n.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 #include "run_program.h"
 
@@ -69,12 +72,37 @@ TEST(RunnerOnDefaultMatch, PlaysTheWholeMatchAndPrintsTheScore) {
   auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "seed 11");
-  lines.erase(lines.begin());
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "team 1 agent " + (MatchDir / "Team1.dll").string());
+  EXPECT_EQ(lines[2], "team 2 agent " + (MatchDir / "Team2.dll").string());
+  lines.erase(lines.begin(), lines.begin() + 3);
   std::smatch final;
   ASSERT_TRUE(std::regex_match(lines.back(), final, std::regex(R"(final score (\d+):(\d+))"))) << lines.back();
-  const std::regex goal(R"(goal  half [12]  \d+:\d\d  (right|left) goal  score (\d+):(\d+))");
+  // A goal in the right goal is team 1's, one in the left goal team 2's.
+  const std::regex goal(R"(goal  half [12]  \d+:\d\d  (right goal  team 1|left goal  team 2) scores, (\d+):(\d+))");
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], goal)) << lines[i];
   EXPECT_EQ(lines.size() - 1, std::stoul(final[1]) + std::stoul(final[2]));
+}
+
+// More ticks than the match has: play stops at the final whistle, and says so.
+TEST(RunnerOnDefaultMatch, TicksPastTheEndStopAtTheFinalWhistle) {
+  const ProgramResult whole = RunProgram(MatchDir, Runner + " --seed 7 --hash");
+  const ProgramResult more = RunProgram(MatchDir, Runner + " --seed 7 --hash --ticks 60000");
+  ASSERT_EQ(more.status, 0) << more.err;
+  auto lines = Lines(more.out);
+  const auto whistle = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("final whistle");
+  });
+  ASSERT_NE(whistle, lines.end()) << more.out;
+  EXPECT_TRUE(std::regex_match(*whistle, std::regex(R"(final whistle after \d+ ticks \(--ticks 60000 asked for more\))")))
+      << *whistle;
+  lines.erase(whistle);
+  EXPECT_EQ(lines, Lines(whole.out));
+
+  const auto json = nlohmann::json::parse(RunProgram(MatchDir, Runner + " --seed 7 --json --ticks 60000").out);
+  EXPECT_EQ(json["half"], 3);
+  EXPECT_LT(json["ticks"].get<int64_t>(), 60000);
+  EXPECT_EQ(json["ticks"], nlohmann::json::parse(RunProgram(MatchDir, Runner + " --seed 7 --json").out)["ticks"]);
 }
 
 TEST(RunnerOnDefaultMatch, SameSeedSameMatch) {
@@ -164,11 +192,16 @@ TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("team 1 has no agent"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("team 2 has no agent"), std::string::npos) << r.err;
-  EXPECT_TRUE(std::regex_match(r.out, std::regex("seed -?[0-9]+\nfinal score 0:0\n"))) << r.out;
+  // The folder looked in, by its full path although none was given.
+  EXPECT_NE(r.err.find("Team1.so in " + dir.string() + "\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("seed -?[0-9]+\nteam 1 agent none\nteam 2 agent none\nfinal score 0:0\n")))
+      << r.out;
 }
 
 TEST_F(ScratchMatch, BadUsageExitsWithTwo) {
-  for (const char* args : {"--bogus", "--ticks", "--hand 3"}) {
+  // --hand must name a robot of this match (robots 1 to 10).
+  for (const char* args : {"--bogus", "--ticks", "--hand 3", "--hand 11 --target 0,0", "--hand 0 --target 0,0",
+                           "--default-match ."}) {
     const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage: vfoot-match"), std::string::npos) << args;
@@ -187,8 +220,88 @@ TEST_F(ScratchMatch, UnopenableFilePrintsNothingOnStandardOutput) {
   const ProgramResult r = Run("");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("TEAM2.cfg"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir / "TEAM2.cfg").string()), std::string::npos) << r.err;
 }
+
+// A configuration file that is a FIFO or a folder is refused at once, with
+// what it is; opening a FIFO would wait for a writer for ever.
+TEST_F(ScratchMatch, FileThatIsNoRegularFileIsRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    bool fifo;  // else a folder
+    const char* expected;
+  };
+  for (const Case& c : {Case{"arg.cfg", true, "not a regular file but a FIFO"},
+                        Case{"TEAM1.cfg", false, "not a regular file but a directory"}}) {
+    fs::remove(dir / c.name);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo((dir / c.name).c_str(), 0600), 0);
+    } else {
+      fs::create_directory(dir / c.name);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // Under timeout, so that a hang fails the test instead of stopping it.
+    const ProgramResult r = RunProgram(dir, "timeout 10 " + Runner + " --ticks 10");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_NE(r.err.find((dir / c.name).string() + ": " + c.expected), std::string::npos) << r.err;
+    fs::remove_all(dir / c.name);
+    fs::copy_file(SourceMatch / c.name, dir / c.name);
+  }
+}
+
+// What the readers warn about, and how a warning joins a failure's one line.
+struct WarnedFile {
+  const char* name;
+  const char* file;
+  std::size_t line;
+  std::string text;
+  int status;
+  std::string expected;  // in the diagnostics; empty: none at all
+};
+
+void PrintTo(const WarnedFile& c, std::ostream* os) { *os << c.name; }
+
+class WarnedInput : public ScratchMatch, public ::testing::WithParamInterface<WarnedFile> {};
+
+TEST_P(WarnedInput, WarnsOnOneLineAndEscapesControlBytes) {
+  const WarnedFile& c = GetParam();
+  SetLine(c.file, c.line, c.text);
+  const ProgramResult r = Run("--ticks 10");
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out.starts_with("ERROR READING FILE"), c.status == 1) << r.out;
+  // The folder has no agents; the lines about that are not the readers'.
+  std::vector<std::string> diagnostics = Lines(r.err);
+  std::erase_if(diagnostics, [](const std::string& l) { return l.find("has no agent") != std::string::npos; });
+  if (c.expected.empty()) {
+    EXPECT_TRUE(diagnostics.empty()) << r.err;
+    return;
+  }
+  ASSERT_EQ(diagnostics.size(), 1u) << r.err;
+  EXPECT_NE(diagnostics[0].find((dir / c.file).string() + ":" + std::to_string(c.line) + ": " + c.expected),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WarnedInput,
+    ::testing::Values(
+        WarnedFile{"DecimalPointInLineUp", "TEAM1.cfg", 2, "Keeper 1 7.5 10 -330 200 0 2000 1", 0,
+                   "warning: the decimal point in \"7.5\" separates two values, so every later value of the "
+                   "line moves one place"},
+        WarnedFile{"LongLastRobotLine", "TEAM2.cfg", 6, "Striker 5 7 10 40 200 PI 2000 5 " + std::string(150, 'x'),
+                   0, "warning: a line of 182 characters is read as 2 lines (a line is cut every 149 characters), "
+                      "so every later line counts 1 further down"},
+        // Cut before its "(", the line fails; the warning says why, on the same line.
+        WarnedFile{"LongLineBreaksTheParameterFile", "arg.cfg", 3, "Stall limit " + std::string(150, '.') + " (5)",
+                   1, "line has no '(': \"STALL LIMIT ...."},
+        WarnedFile{"LongLineThatIsNotRead", "arg.cfg", 26, std::string(200, 'x'), 0, ""},
+        WarnedFile{"EscapeBytesInABadValue", "arg.cfg", 13, "Robot speed (4\x1b[31m)", 1,
+                   "value does not evaluate"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchMatch, FileNamesMatchIgnoringCase) {
   fs::rename(dir / "arg.cfg", dir / "ARG.CFG");

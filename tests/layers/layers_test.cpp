@@ -26,14 +26,16 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
+    {"web", {"sim", "sdk", "protocol", "config"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"tournament", {}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web"}},
     {"tools", {}},
 };
 
 // Folders that hold no product code and may include any layer.
-const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build"};
+const std::set<std::string> Unlayered = {"tests", "bench", "fuzz", "default-match", "scripts", "docs", "build", "cmake"};
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();

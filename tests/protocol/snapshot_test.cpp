@@ -108,6 +108,37 @@ TEST(SnapshotLayout, HeadingsAreFoldedIntoOneTurnAndSpeedsPerStep) {
   }
 }
 
+// A block refilled after a velocity change, or remembering the motion of a
+// block filled from other bodies, holds the bytes a fresh fill writes.
+TEST(SnapshotLayout, RefillEqualsAFreshFillWhateverTheBlockRemembers) {
+  struct Change {
+    const char* name;
+    double vx, vy;
+  } const changes[] = {
+      {"moving", 3, 4},          {"vx only", -3, 4},       {"vy only", -3, -4},
+      {"rest marker", -3, RestMarker}, {"negative zero", -0.0, 4}, {"zero", 0.0, 4},
+  };
+  SmallWorld world(3);
+  SmallWorld other(3);
+  other.Game.Objects[1].Vx = 5;
+  other.Game.Objects[1].Vy = 12;
+  other.Fill();
+  WorldSnapshot remembering(3);
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    world.Game.Objects[1].Vx = c.vx;
+    world.Game.Objects[1].Vy = c.vy;
+    world.Fill();
+    remembering.RememberMotionOf(other.Block);
+    FillSnapshot(remembering, world.Game);
+    WorldSnapshot fresh(3);
+    FillSnapshot(fresh, world.Game);
+    EXPECT_EQ(std::memcmp(world.Block.Data(), fresh.Data(), fresh.Size()), 0);
+    EXPECT_EQ(std::memcmp(remembering.Data(), fresh.Data(), fresh.Size()), 0);
+    other.Block.RememberMotionOf(world.Block);  // next round: remembers this round's bodies
+  }
+}
+
 TEST(SnapshotLayout, FillWritesOnlyTheRecordsTheBlockHolds) {
   SmallWorld world(5);
   WorldSnapshot small(2);

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "fixture_match.h"
+#include "record/recording.h"
+#include "record/sha256.h"
 
 namespace vfoot {
 namespace {
@@ -70,6 +72,19 @@ TEST(ReplayProgram, ADamagedFileFailsTheCheckByName) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("flipped.vfr: ", 0), 0u) << r.err;
   fs::remove(FixtureMatch::Get().Dir() / "flipped.vfr");
+}
+
+TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
+  const fs::path dir = FixtureMatch::Get().Dir();
+  fs::copy_file(dir / "Team1.dll", dir / "other.so", fs::copy_options::overwrite_existing);
+  const ProgramResult r = InFixture(Runner + " --ticks 20 --team2 other.so --record chosen.vfr");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const record::Recording recording = record::ReadRecording(dir / "chosen.vfr");
+  EXPECT_EQ(recording.Libraries[0].Name, "Team1.dll");
+  EXPECT_EQ(recording.Libraries[1].Name, "other.so");
+  EXPECT_EQ(recording.Libraries[1].Sha256, record::FileSha256(dir / "other.so"));
+  fs::remove(dir / "chosen.vfr");
+  fs::remove(dir / "other.so");
 }
 
 // Playing on from tick T with the same stateless agents replays the rest of

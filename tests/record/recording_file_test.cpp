@@ -39,7 +39,7 @@ TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
   options.Seed = 5;
   auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
   {
-    Recorder recorder(path, FixtureMatch::Get().Dir(), *match);
+    Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
     for (int t = 0; t < 3 * BatchTicks + 7; ++t) {
       MatchTick(*match);
       recorder.Tick(*match);
@@ -61,7 +61,7 @@ TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
 TEST_F(RecordingWriter, AnUnwritableFileIsRefusedByName) {
   auto match = LoadMatch(FixtureMatch::Get().Dir());
   try {
-    Recorder recorder("/nonexistent-folder/x.vfr", FixtureMatch::Get().Dir(), *match);
+    Recorder recorder("/nonexistent-folder/x.vfr", FixtureMatch::Get().Dir(), *match, {});
     FAIL() << "no error";
   } catch (const RecordError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.vfr: cannot create"), std::string::npos) << e.what();

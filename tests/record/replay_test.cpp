@@ -13,6 +13,7 @@
 #include "match/match.h"
 #include "record/recorded_team.h"
 #include "record/replay.h"
+#include "record/sha256.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -95,7 +96,9 @@ TEST(Replay, HoldsTheMatchConfigurationSeedAndAgents) {
   EXPECT_EQ(r.Team2Cfg, vfoot::testing::Slurp(FixtureMatch::Get().Dir() / "TEAM2.cfg"));
   EXPECT_EQ(r.Libraries[0].Name, "Team1.dll");
   EXPECT_EQ(r.Libraries[0].Sha256.size(), 64u);
-  EXPECT_NE(r.Libraries[0].Sha256, r.Libraries[1].Sha256);
+  EXPECT_EQ(r.Libraries[1].Name, "Team2.dll");
+  // The default folder's two libraries are copies of the one example team.
+  EXPECT_EQ(r.Libraries[0].Sha256, r.Libraries[1].Sha256);
 }
 
 struct Tampering {

@@ -74,5 +74,35 @@ TEST(GeometryHelpers, NormalizeAngleOutsideThirtyTwoBitTurns) {
   EXPECT_TRUE(std::isnan(NormalizeAngle(std::nan(""))));
 }
 
+// The squares may only settle a comparison the root would settle the same
+// way: never at or just above the boundary, never for values that lose
+// precision when squared, never for NaN.
+TEST(GeometryHelpers, SurelyBeyondNeverDisagreesWithTheRoot) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double squared, reach;
+    bool surely;
+  } const cases[] = {
+      {400.0, 20.0, false},          {std::nextafter(400.0, inf), 20.0, false},
+      {401.0, 20.0, true},           {1e6, 20.0, true},
+      {1.0, 1e-120, false},          {inf, 1e120, false},
+      {nan, 20.0, false},            {1e6, nan, false},
+      {1e6, -20.0, false},           {inf, 20.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.squared << " vs " << c.reach);
+    EXPECT_EQ(SurelyBeyond(c.squared, c.reach), c.surely);
+  }
+  // Across the boundary, in steps of a few units in the last place and of
+  // the margin: whenever the squares say beyond, so does the root.
+  for (double reach : {0.5, 9.0, 29.0, 37.5, 1234.5678, 1e90}) {
+    for (double factor = 0.999995; factor < 1.000005; factor += 1e-8) {
+      const double squared = reach * reach * factor;
+      if (SurelyBeyond(squared, reach)) ASSERT_GT(std::sqrt(squared), reach) << reach << " " << factor;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vfoot

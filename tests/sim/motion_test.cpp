@@ -283,5 +283,35 @@ TEST(StepWorkspace, StepWorldCopesWithAnUnreservedWorkspaceAndNoBodies) {
   EXPECT_EQ(StepWorld(empty.Face, empty, fresh, Dt, 0), 0);
 }
 
+// Headings are kept across steps and levels by their velocity's bits: a
+// workspace that last stepped another world steps this one as a fresh one does.
+TEST(StepWorkspace, RememberedHeadingsNeverLeakIntoAnotherWorld) {
+  auto driving = [](double turn) {
+    StepWorldFixture f(5);
+    f.world.Game.MaxDepth = 3;  // contacts split the step
+    for (int32_t i = 1; i <= 4; ++i) {
+      f.Body(i).Y = 150 + 9 * (i % 2);
+      f.Body(i).X = -30 + 15 * i;
+      f.Body(i).Vx = i % 2 ? 40 : -40;
+      f.Body(i).Vy = turn * i;
+      f.Body(i).Omega = turn;
+    }
+    f.Body(0).Vx = 25;
+    return f;
+  };
+  StepWorldFixture mine = driving(0.5);
+  StepWorldFixture same = driving(0.5);
+  StepWorldFixture other = driving(-3);
+  StepWorkspace fresh;
+  StepWorkspace used;
+  for (int step = 0; step < 20; ++step) StepWorld(other.world.Face, other.world, used, Dt, 0);
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    StepWorld(mine.world.Face, mine.world, fresh, Dt, 0);
+    StepWorld(same.world.Face, same.world, used, Dt, 0);
+    ASSERT_TRUE(mine.world == same.world);
+  }
+}
+
 }  // namespace
 }  // namespace vfoot

@@ -3,6 +3,7 @@
 #include <xmmintrin.h>
 
 #include <cfenv>
+#include <cstdint>
 #include <csignal>
 #include <limits>
 #include <stdexcept>
@@ -19,6 +20,15 @@ volatile int zero = 0;
 volatile int seven = 7;
 volatile bool stop = false;
 volatile double sink = 0;  // keeps the faulting divisions from being optimised away
+
+void SetSse(unsigned clear, unsigned set) { _mm_setcsr((_mm_getcsr() & ~clear) | set); }
+
+void SetX87(uint16_t clear, uint16_t set) {
+  uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  control = static_cast<uint16_t>((control & ~clear) | set);
+  asm volatile("fldcw %0" : : "m"(control));
+}
 
 int Recurse(int depth) {
   volatile char frame[512];
@@ -64,6 +74,34 @@ void Fail(int32_t number, double* turn, double* accel) {
       sink = 1.0 / zeroReal;
       break;
     }
+    case SseRoundsTowardZero:
+      SetSse(0, 0x6000);
+      break;
+    case SseFlushesToZero:
+      SetSse(0, 0x8000);
+      break;
+    case SseDenormalsAreZero:
+      SetSse(0, 0x0040);
+      break;
+    case SseUnmasksUnderflow:
+      SetSse(0x0800, 0);
+      break;
+    case X87RoundsUpward:
+      SetX87(0x0c00, 0x0800);
+      break;
+    case X87SinglePrecision:
+      SetX87(0x0300, 0);
+      break;
+    case X87UnmasksUnderflow:
+      SetX87(0x0010, 0);
+      break;
+    case RaisesFlagsOnly:
+      std::feraiseexcept(FE_DIVBYZERO | FE_INEXACT);
+      break;
+    case RaisesFlagsAndRounds:
+      std::feraiseexcept(FE_DIVBYZERO | FE_INEXACT);
+      std::fesetround(FE_UPWARD);
+      break;
     default:
       break;
   }

@@ -12,6 +12,16 @@ enum FaultyMode {
   RaisesBusError = 8,
   ChangesFloatEnvironment = 9,  // rounding upward, trapping, flush to zero; then fine
   TrapsFloatDivision = 10,   // enables the trap and divides: SIGFPE
+  // One control bit each, then fine:
+  SseRoundsTowardZero = 11,
+  SseFlushesToZero = 12,
+  SseDenormalsAreZero = 13,
+  SseUnmasksUnderflow = 14,
+  X87RoundsUpward = 15,
+  X87SinglePrecision = 16,
+  X87UnmasksUnderflow = 17,
+  RaisesFlagsOnly = 18,         // division by zero and inexact flags, no control bit; then fine
+  RaisesFlagsAndRounds = 19,    // the same flags and upward rounding; then fine
   // Every other number: the commands below.
 };
 

@@ -1,0 +1,78 @@
+#include "cli/tournament_options.h"
+
+#include <limits>
+
+#include "options/command_line.h"
+
+namespace vfoot {
+namespace {
+
+// The options a tournament is made of, for the round robin and for plan.
+void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
+  // Not marked required: the subcommands of the top level do without them
+  // (Missing() checks them).
+  app.add_option("ENTRANT", o.Entrants, "an agent library, PATH or NAME=PATH (the name is else the file name)");
+  app.add_option("--match", o.MatchDir, "the match folder whose configuration every match plays (default: .)")
+      ->type_name("DIR");
+  app.add_option("--seeds", o.Seeds, "matches per pairing and side, each with its own seed (default: 2)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--master-seed", o.MasterSeed, "the seed the match seeds are derived from (default: 1)")
+      ->type_name("S");
+  app.add_option("--ticks", o.Ticks, "play N ticks per match instead of whole matches (quick trials)")
+      ->type_name("N")
+      ->check(CLI::Range(int64_t{1}, std::numeric_limits<int64_t>::max()));
+  app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
+      ->type_name("OUTDIR");
+}
+
+}  // namespace
+
+std::unique_ptr<CLI::App> MakeTournamentApp(TournamentOptions& o) {
+  auto app = std::make_unique<CLI::App>();
+  vfoot::options::ConfigureApp(
+      *app, "vfoot-tournament",
+      "Plays a round robin: every entrant against every other, as team 1 and as team 2, --seeds\n"
+      "seeds each, every match in its own vfoot-match process. Results are kept in OUTDIR as each\n"
+      "match ends, so running the same command again plays only what is missing.");
+  AddTournamentOptions(*app, o);
+  app->add_option("--jobs", o.Jobs, "matches played at once (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 4096));
+
+  auto* plan = app->add_subcommand("plan", "write OUTDIR/jobs.txt, one command line per match, and a Slurm script");
+  AddTournamentOptions(*plan, o);
+  plan->callback([&o] { o.Mode = TournamentOptions::Command::Plan; });
+
+  auto* collect = app->add_subcommand("collect", "build the standings from the results in OUTDIR");
+  collect->add_option("OUTDIR", o.Out, "the output folder of a plan")->required();
+  collect->callback([&o] { o.Mode = TournamentOptions::Command::Collect; });
+
+  auto* play = app->add_subcommand("play", "play one match of the plan in OUTDIR (the lines of jobs.txt)");
+  play->add_option("OUTDIR", o.Out, "the output folder of a plan")->required();
+  play->add_option("MATCH", o.MatchId, "the match's id")->required();
+  play->callback([&o] { o.Mode = TournamentOptions::Command::Play; });
+
+  // The round robin's own options belong to it alone.
+  app->require_subcommand(0, 1);
+  return app;
+}
+
+std::string Missing(const TournamentOptions& o) {
+  using Mode = TournamentOptions::Command;
+  if (o.Mode != Mode::Run && o.Mode != Mode::Plan) return "";
+  if (o.Entrants.size() < 2) return "a tournament needs at least two ENTRANTs";
+  if (o.Out.empty()) return "--out OUTDIR is required";
+  return "";
+}
+
+std::optional<TournamentOptions> ParseTournamentOptions(const std::vector<std::string>& args, std::string& error) {
+  TournamentOptions options;
+  auto app = MakeTournamentApp(options);
+  if (!vfoot::options::ParseQuietly(*app, args, error)) return std::nullopt;
+  error = Missing(options);
+  if (!error.empty()) return std::nullopt;
+  return options;
+}
+
+}  // namespace vfoot

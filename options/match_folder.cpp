@@ -1,0 +1,67 @@
+#include "options/match_folder.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace vfoot::options {
+namespace {
+
+std::optional<std::filesystem::path> ProgramFolder() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return self.parent_path();
+}
+
+}  // namespace
+
+std::string AbsoluteFolder(const std::string& dir) {
+  std::error_code ec;
+  auto path = std::filesystem::absolute(dir, ec);
+  if (ec) return dir;
+  path = path.lexically_normal();
+  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) path = path.parent_path();
+  return path.string();
+}
+
+std::vector<std::filesystem::path> DefaultMatchCandidates() {
+  std::vector<std::filesystem::path> candidates;
+  if (const auto bin = ProgramFolder()) {
+    candidates.push_back((*bin / VFOOT_SHARE_FROM_BIN / "match").lexically_normal());
+  }
+  candidates.emplace_back(VFOOT_BUILD_MATCH_DIR);
+  return candidates;
+}
+
+std::optional<std::filesystem::path> FindDefaultMatch() {
+  std::error_code ec;
+  for (const auto& dir : DefaultMatchCandidates()) {
+    if (std::filesystem::is_regular_file(dir / "arg.cfg", ec)) return dir;
+  }
+  return std::nullopt;
+}
+
+CLI::Option* AddDefaultMatchFlag(CLI::App& app, bool& flag, CLI::Option* dirOption) {
+  auto* option = app.add_flag("--default-match", flag,
+                              "play the default match that comes with vfoot (in the share folder\n"
+                              "of its installation)");
+  option->excludes(dirOption);
+  return option;
+}
+
+std::optional<int> UseDefaultMatch(bool flag, std::string& dir, const char* program) {
+  if (!flag) return std::nullopt;
+  if (const auto found = FindDefaultMatch()) {
+    dir = found->string();
+    return std::nullopt;
+  }
+  std::string looked;
+  for (const auto& candidate : DefaultMatchCandidates()) {
+    if (!looked.empty()) looked += ", ";
+    looked += candidate.string();
+  }
+  std::fprintf(stderr, "%s: no default match (arg.cfg) in %s\n", program, looked.c_str());
+  return 1;
+}
+
+}  // namespace vfoot::options

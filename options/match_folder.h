@@ -1,0 +1,33 @@
+// Match folders as the programs name them: absolute in every message, and
+// the default match that comes with vfoot (where an installed copy keeps it,
+// relative to the program so that an unpacked package works from wherever it
+// lies; in the build tree, the folder the build assembles).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vfoot::options {
+
+// `dir` made absolute and normal, without a trailing separator, so that a
+// message says which folder was looked in ("." says nothing).
+std::string AbsoluteFolder(const std::string& dir);
+
+// The folders a default match is looked for in, in order: the share folder
+// beside this program's installation, then the build tree's match folder.
+std::vector<std::filesystem::path> DefaultMatchCandidates();
+
+// The first candidate that holds an "arg.cfg", or nullopt.
+std::optional<std::filesystem::path> FindDefaultMatch();
+
+// Adds the flag --default-match to `app`, which cannot go with `dirOption`.
+CLI::Option* AddDefaultMatchFlag(CLI::App& app, bool& flag, CLI::Option* dirOption);
+
+// After parsing: when `flag` is set, `dir` becomes the default match. When
+// none is found, prints where `program` looked and returns exit status 1.
+std::optional<int> UseDefaultMatch(bool flag, std::string& dir, const char* program);
+
+}  // namespace vfoot::options

@@ -1,0 +1,56 @@
+// The rating fit and its bootstrap interval.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tournament/ratings.h"
+
+namespace vfoot::tournament {
+namespace {
+
+std::vector<Game> Repeat(const std::vector<Game>& games, int times) {
+  std::vector<Game> out;
+  for (int k = 0; k < times; ++k) out.insert(out.end(), games.begin(), games.end());
+  return out;
+}
+
+TEST(FitRatings, OrdersByResultsAndAveragesFifteenHundred) {
+  // 0 beats 1 beats 2; 0 and 2 draw once.
+  const auto r = FitRatings(3, Repeat({{0, 1, 1.0}, {1, 2, 1.0}, {0, 2, 1.0}, {2, 0, 0.5}}, 3));
+  EXPECT_GT(r[0], r[1]);
+  EXPECT_GT(r[1], r[2]);
+  EXPECT_NEAR((r[0] + r[1] + r[2]) / 3, 1500, 1e-9);
+  // Winning every game keeps a finite rating, and more of them give a higher one.
+  const auto few = FitRatings(2, {{0, 1, 1.0}});
+  const auto many = FitRatings(2, Repeat({{0, 1, 1.0}}, 20));
+  EXPECT_TRUE(std::isfinite(many[0]));
+  EXPECT_GT(many[0], few[0]);
+  // Even results: even ratings.
+  const auto even = FitRatings(2, {{0, 1, 1.0}, {1, 0, 1.0}, {0, 1, 0.5}});
+  EXPECT_NEAR(even[0], even[1], 1e-9);
+}
+
+TEST(RateWithIntervals, HoldsTheFitAndIsAFunctionOfItsSeed) {
+  const auto games = Repeat({{0, 1, 1.0}, {1, 0, 0.5}, {0, 2, 1.0}, {2, 1, 0.0}}, 4);
+  const auto rated = RateWithIntervals(3, games, 11);
+  const auto fit = FitRatings(3, games);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rated[i].Value, fit[i]);
+    EXPECT_LT(rated[i].Low, rated[i].Value);
+    EXPECT_GT(rated[i].High, rated[i].Value);
+  }
+  const auto again = RateWithIntervals(3, games, 11);
+  const auto other = RateWithIntervals(3, games, 12);
+  EXPECT_EQ(again[0].Low, rated[0].Low);
+  EXPECT_NE(other[0].Low, rated[0].Low);
+  // More games, narrower intervals.
+  const auto more = RateWithIntervals(3, Repeat(games, 8), 11);
+  EXPECT_LT(more[0].High - more[0].Low, rated[0].High - rated[0].Low);
+  // No games: everyone at 1500 with no spread.
+  const auto none = RateWithIntervals(2, {}, 1);
+  EXPECT_EQ(none[0].Low, 1500);
+  EXPECT_EQ(none[1].High, 1500);
+}
+
+}  // namespace
+}  // namespace vfoot::tournament

@@ -1,0 +1,149 @@
+// The match page: the packed frames keep what the view draws, and the page
+// is one self-contained file, or none when it cannot be made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "played_match.h"
+#include "web/frame_packing.h"
+#include "web/match_page.h"
+
+namespace vfoot::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A two-body match (ball and one robot) whose frames a test fills.
+MatchFrames TwoBodies(const std::vector<BodyFrame>& robotFrames) {
+  MatchFrames f;
+  f.HalfLength = 350;
+  f.Width = 400;
+  f.HalfSpan = 350;
+  f.Height = 400;
+  f.PixelRadius = {4, 6};
+  for (const BodyFrame& robot : robotFrames) {
+    f.Bodies.push_back({0, 200, 0, {'B', 'a', 'l', 'l', ' '}});
+    f.Bodies.push_back(robot);
+    f.Clock.push_back({});
+  }
+  return f;
+}
+
+// Column `c` (0 x, 1 y, 2 heading) of body `i`, decoded as the page does.
+std::vector<int32_t> Column(const std::vector<unsigned char>& packed, const MatchFrames& f, int c, int i) {
+  std::vector<int32_t> values;
+  uint16_t acc = 0;
+  for (int64_t t = 0; t < f.Frames(); ++t) {
+    uint16_t d;
+    std::memcpy(&d, packed.data() + 2 * ((c * f.BodyCount() + i) * f.Frames() + t), 2);
+    acc = static_cast<uint16_t>(acc + d);
+    values.push_back(c == 2 ? int32_t{acc} : int32_t{static_cast<int16_t>(acc)});
+  }
+  return values;
+}
+
+TEST(FramePacking, PositionsLandOnTheWindowsPixelsAndHeadingsStayClose) {
+  // Values just either side of pixel edges, both signs, and jumps across the
+  // field that wrap the 16-bit differences.
+  const std::vector<BodyFrame> robot = {
+      {10.9999999, 5.0000001, 0.0001, {}}, {-0.0000001, 399.9999999, 6.2831853, {}},
+      {-349.5, 0.0000001, 3.14159265, {}}, {349.99, 1e-12, 1.5707963, {}},
+      {-12.0078125, 200.0078125, 4.71238898, {}}, {0.5, 123.456, 6.283185307179586, {}},
+  };
+  const MatchFrames f = TwoBodies(robot);
+  const int32_t bits = PositionBits(f);
+  EXPECT_EQ(bits, 6);  // 351 units fit 16 bits in steps of 1/64, not 1/128
+  std::vector<unsigned char> packed;
+  PackFrames(f, bits, packed);
+  const auto xs = Column(packed, f, 0, 1), ys = Column(packed, f, 1, 1), hs = Column(packed, f, 2, 1);
+  const double unit = std::ldexp(1.0, -bits);
+  for (std::size_t t = 0; t < robot.size(); ++t) {
+    SCOPED_TRACE(t);
+    const double x = xs[t] * unit, y = ys[t] * unit;
+    EXPECT_LE(std::abs(x - robot[t].X), unit);
+    EXPECT_LE(std::abs(y - robot[t].Y), unit);
+    EXPECT_EQ(std::trunc(f.HalfSpan + x), std::trunc(f.HalfSpan + robot[t].X));
+    EXPECT_EQ(std::trunc(f.Height - y), std::trunc(f.Height - robot[t].Y));
+    const double turn = std::remainder(hs[t] * 2 * M_PI / 65536 - robot[t].Heading, 2 * M_PI);
+    EXPECT_LE(std::abs(turn), M_PI / 65536 + 1e-12);
+  }
+}
+
+TEST(FramePacking, CoarserStepsForFarBodiesAndOnlyChangesOfLabelsAndCaptions) {
+  MatchFrames far = TwoBodies({{20000, 5, 0, {}}});
+  EXPECT_EQ(PositionBits(far), 0);
+
+  MatchFrames f = TwoBodies({{0, 0, 0, {'a'}}, {0, 0, 0, {'a'}}, {0, 0, 0, {'b'}}});
+  f.Clock[2].Seconds = 1;
+  std::vector<unsigned char> packed;
+  PackFrames(f, 0, packed);
+  const std::size_t at = 3 * 2 * 2 * 3;
+  uint32_t labels, captions;
+  std::memcpy(&labels, packed.data() + at, 4);
+  EXPECT_EQ(labels, 3u);  // both bodies at frame 0, the robot at frame 2
+  std::memcpy(&captions, packed.data() + at + 4 + 10 * labels, 4);
+  EXPECT_EQ(captions, 2u);
+  EXPECT_EQ(packed.size(), at + 4 + 10 * labels + 4 + 18 * captions);
+}
+
+struct BitmapFolder {
+  BitmapFolder() {
+    dir = fs::temp_directory_path() / ("vfoot-web-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(fs::path(VFOOT_MATCH_DIR) / "BMP", dir);
+  }
+  ~BitmapFolder() { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
+  BitmapFolder bmp;
+  struct Case {
+    const char* what;
+    std::vector<int32_t> radii;
+    const char* removed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ball too big", {5, 6}, nullptr, "ball's pixel radius is 5"},
+      {"robot too small", {4, 3}, nullptr, "robot 1's pixel radius is 3"},
+      {"no field bitmap", {4, 6}, "field.bmp", "field.bmp"},
+      {"no sprite", {4, 6}, "R6Blue.bmp", "R6Blue.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MatchFrames f = TwoBodies({{0, 0, 0, {}}});
+    f.PixelRadius = c.radii;
+    if (c.removed) fs::rename(bmp.dir / c.removed, bmp.dir / "moved");
+    std::ostringstream out;
+    try {
+      WriteMatchPage(f, bmp.dir, out);
+      ADD_FAILURE() << "no error";
+    } catch (const PageError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(out.str().empty());
+    if (c.removed) fs::rename(bmp.dir / "moved", bmp.dir / c.removed);
+  }
+}
+
+TEST(MatchPage, TheDefaultMatchIsOneSmallSelfContainedFile) {
+  const MatchFrames frames = testing::PlayFrames(VFOOT_MATCH_DIR, 7);
+  ASSERT_EQ(frames.Frames(), 48003);
+  std::ostringstream out;
+  WriteMatchPage(frames, fs::path(VFOOT_MATCH_DIR) / "BMP", out);
+  const std::string page = out.str();
+  EXPECT_LE(page.size(), 10u << 20);
+  EXPECT_NE(page.find("<noscript>"), std::string::npos);
+  // Nothing the browser would fetch: no external script, style, image or font.
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=|url\(|@import|https?:)", std::regex::icase)));
+  std::printf("default match page: %zu bytes\n", page.size());
+}
+
+}  // namespace
+}  // namespace vfoot::web

@@ -1,0 +1,126 @@
+#include "tournament/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vfoot::tournament {
+namespace {
+
+struct Pipe {
+  int Read = -1, Write = -1;
+  Pipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) == 0) Read = fds[0], Write = fds[1];
+  }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void CloseRead() {
+    if (Read >= 0) ::close(Read);
+    Read = -1;
+  }
+  void CloseWrite() {
+    if (Write >= 0) ::close(Write);
+    Write = -1;
+  }
+};
+
+// In the child between fork and exec only async-signal-safe calls are made.
+[[noreturn]] void BecomeChild(char* const* args, pid_t parent, const Pipe& out, const Pipe& err,
+                              const Pipe& failure) {
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the parent already went
+  const int null = ::open("/dev/null", O_RDONLY);
+  if (null >= 0) ::dup2(null, 0);
+  ::dup2(out.Write, 1);
+  ::dup2(err.Write, 2);
+  ::signal(SIGPIPE, SIG_DFL);  // ignored ones stay ignored across exec
+  ::signal(SIGXFSZ, SIG_DFL);
+  ::execv(args[0], args);
+  const int code = errno;
+  [[maybe_unused]] auto ignored = ::write(failure.Write, &code, sizeof code);
+  ::_exit(127);
+}
+
+}  // namespace
+
+ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started) {
+  ChildOutcome outcome;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  Pipe out, err, failure;
+  if (out.Read < 0 || err.Read < 0 || failure.Read < 0) {
+    outcome.StartError = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return outcome;
+  }
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    outcome.StartError = std::string("cannot start a process: ") + std::strerror(errno);
+    return outcome;
+  }
+  if (pid == 0) BecomeChild(args.data(), parent, out, err, failure);
+  if (started) started(pid);
+  out.CloseWrite();
+  err.CloseWrite();
+  failure.CloseWrite();
+
+  pollfd fds[2] = {{out.Read, POLLIN, 0}, {err.Read, POLLIN, 0}};
+  std::string* sinks[2] = {&outcome.Out, &outcome.Err};
+  int open = 2;
+  char buffer[8192];
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[k]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[k].fd = -1;
+        --open;
+      }
+    }
+  }
+  int code = 0;
+  if (::read(failure.Read, &code, sizeof code) == static_cast<ssize_t>(sizeof code)) {
+    outcome.StartError = "cannot run " + argv[0] + ": " + std::strerror(code);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) {
+    outcome.Exited = true;
+    outcome.Status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    outcome.Signal = WTERMSIG(status);
+  }
+  return outcome;
+}
+
+std::string DescribeEnd(const ChildOutcome& outcome) {
+  if (!outcome.StartError.empty()) return outcome.StartError;
+  if (outcome.Exited) return "exited with status " + std::to_string(outcome.Status);
+  return "was killed by signal " + std::to_string(outcome.Signal) + " (" + ::strsignal(outcome.Signal) + ")";
+}
+
+std::string LastLine(const std::string& text) {
+  size_t end = text.find_last_not_of("\r\n \t");
+  if (end == std::string::npos) return "";
+  const size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+}  // namespace vfoot::tournament

@@ -1,0 +1,21 @@
+// Whether an entrant's library loads and which entry points it exports,
+// found out in another process so that its start-up code never runs in ours.
+#pragma once
+
+#include <string>
+
+namespace vfoot::tournament {
+
+struct LibraryProbe {
+  bool Loadable = false;
+  bool Team1 = false;  // exports Team1_Agent
+  bool Team2 = false;
+  std::string Error;   // why it does not load
+};
+
+// Asks `host` (the agent host program, `HOST --probe LIB` printing one JSON
+// line) when it is given and exists; otherwise loads the library in a
+// forked child.
+LibraryProbe ProbeLibrary(const std::string& library, const std::string& host);
+
+}  // namespace vfoot::tournament

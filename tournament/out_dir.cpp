@@ -1,0 +1,130 @@
+#include "tournament/out_dir.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace vfoot::tournament {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+[[noreturn]] void Fail(const fs::path& path, int code) {
+  throw WriteError("cannot write " + path.string() + ": " + std::strerror(code));
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The plan without the library paths: what makes two runs one tournament.
+nlohmann::ordered_json Identity(const Plan& plan) {
+  auto j = PlanToJson(plan);
+  for (auto& e : j["entrants"]) e.erase("library");
+  return j;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
+  std::ostringstream name;
+  name << "." << path.filename().string() << ".tmp-" << ::getpid() << "-" << std::this_thread::get_id();
+  const fs::path temporary = path.parent_path() / name.str();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(path, errno);
+  size_t done = 0;
+  int code = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      code = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temporary.c_str());
+    Fail(path, code);
+  }
+  SyncFolder(path.parent_path());
+}
+
+OutDir::OutDir(fs::path root) : root_(fs::absolute(std::move(root)).lexically_normal()) {}
+
+void OutDir::Start(const Plan& plan) const {
+  std::error_code error;
+  fs::create_directories(root_ / "matches", error);
+  if (!error) fs::create_directories(root_ / "recordings", error);
+  if (error) throw WriteError("cannot make " + root_.string() + ": " + error.message());
+  if (fs::exists(PlanFile())) {
+    const Plan old = LoadPlan();
+    for (const Entrant& now : plan.Entrants) {
+      for (const Entrant& before : old.Entrants) {
+        if (before.Name != now.Name || before.Sha256 == now.Sha256) continue;
+        throw TournamentError("entrant " + now.Name + " has changed: " + now.Library + " has SHA-256 " +
+                              now.Sha256 + ", but the results in " + root_.string() + " were played with " +
+                              before.Sha256 + "; give a new --out for the new library");
+      }
+    }
+    if (Identity(old) != Identity(plan)) {
+      throw TournamentError(root_.string() +
+                            " holds another tournament (its entrants, seeds, match folder or --ticks differ): "
+                            "give a new --out, or the same arguments as before");
+    }
+  }
+  const std::string text = PlanToJson(plan).dump(2) + "\n";
+  // Resuming writes nothing before the first match ends.
+  if (!fs::exists(PlanFile()) || ReadAll(PlanFile()) != text) WriteFileAtomically(PlanFile(), text);
+}
+
+Plan OutDir::LoadPlan() const {
+  if (!fs::exists(PlanFile())) {
+    throw TournamentError(root_.string() + " holds no tournament (no tournament.json): run plan first");
+  }
+  try {
+    return PlanFromJson(ReadAll(PlanFile()));
+  } catch (const TournamentError& e) {
+    throw TournamentError(PlanFile().string() + ": " + e.what());
+  }
+}
+
+std::map<std::string, MatchResult> OutDir::LoadResults(const Plan& plan) const {
+  std::map<std::string, MatchResult> results;
+  for (const MatchJob& job : plan.Matches) {
+    const fs::path file = ResultFile(job.Id);
+    if (!fs::exists(file)) continue;
+    auto result = ParseResultLine(ReadAll(file));
+    // Only a result of this very match counts; anything else is played again.
+    if (!result || result->Team1 != plan.Entrants[job.Team1].Name || result->Team2 != plan.Entrants[job.Team2].Name ||
+        result->Seed != job.Seed) {
+      continue;
+    }
+    results.emplace(job.Id, std::move(*result));
+  }
+  return results;
+}
+
+void OutDir::WriteResult(const MatchResult& result) const {
+  WriteFileAtomically(ResultFile(result.Id), ResultLine(result) + "\n");
+}
+
+}  // namespace vfoot::tournament

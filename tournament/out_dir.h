@@ -1,0 +1,49 @@
+// The output folder of a tournament: the plan, one result file per finished
+// match (written whole or not at all), the recordings and the standings.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tournament/match_result.h"
+#include "tournament/plan.h"
+
+namespace vfoot::tournament {
+
+// Writing failed (disk full, permissions): whatever was there before is
+// untouched.
+struct WriteError : TournamentError {
+  using TournamentError::TournamentError;
+};
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk
+// and renames it over `path`: readers and a power cut see the old file or the
+// whole new one. Throws WriteError.
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+class OutDir {
+ public:
+  explicit OutDir(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path PlanFile() const { return root_ / "tournament.json"; }
+  std::filesystem::path ResultFile(const std::string& id) const { return root_ / "matches" / (id + ".json"); }
+  // Relative to the root, as the report links it.
+  static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".rec"; }
+
+  // Creates the folder and writes the plan; when the folder already holds a
+  // plan, it must be the same tournament with the same libraries (their
+  // paths may have moved). Throws TournamentError.
+  void Start(const Plan& plan) const;
+  Plan LoadPlan() const;
+
+  // The results that came back for matches of `plan`, by match id.
+  std::map<std::string, MatchResult> LoadResults(const Plan& plan) const;
+  void WriteResult(const MatchResult& result) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace vfoot::tournament

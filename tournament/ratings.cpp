@@ -1,0 +1,68 @@
+#include "tournament/ratings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tournament/splitmix.h"
+
+namespace vfoot::tournament {
+
+std::vector<double> FitRatings(int32_t players, const std::vector<Game>& games) {
+  const auto n = static_cast<size_t>(players);
+  std::vector<double> wins(n, 0.5);  // the virtual draw
+  std::vector<double> meetings(n * n, 0.0);
+  for (const Game& g : games) {
+    wins[g.A] += g.ScoreA;
+    wins[g.B] += 1.0 - g.ScoreA;
+    meetings[g.A * n + g.B] += 1;
+    meetings[g.B * n + g.A] += 1;
+  }
+  // Minorisation-maximisation steps for the strengths; the virtual
+  // opponent has strength 1.
+  std::vector<double> strength(n, 1.0), next(n);
+  for (int iteration = 0; iteration < 10000; ++iteration) {
+    double change = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double sum = 1.0 / (strength[i] + 1.0);
+      for (size_t j = 0; j < n; ++j) {
+        if (meetings[i * n + j] > 0) sum += meetings[i * n + j] / (strength[i] + strength[j]);
+      }
+      next[i] = wins[i] / sum;
+      change = std::max(change, std::fabs(std::log(next[i] / strength[i])));
+    }
+    strength.swap(next);
+    if (change < 1e-10) break;
+  }
+  std::vector<double> rating(n);
+  double mean = 0;
+  for (size_t i = 0; i < n; ++i) mean += rating[i] = 400.0 * std::log10(strength[i]);
+  mean /= static_cast<double>(std::max<size_t>(n, 1));
+  for (double& r : rating) r = r - mean + 1500.0;
+  return rating;
+}
+
+std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& games, uint64_t seed,
+                                      int32_t resamples) {
+  const auto n = static_cast<size_t>(players);
+  const std::vector<double> fit = FitRatings(players, games);
+  std::vector<std::vector<double>> samples(n);
+  uint64_t state = seed;
+  std::vector<Game> sample(games.size());
+  for (int32_t r = 0; r < resamples && !games.empty(); ++r) {
+    for (Game& g : sample) g = games[SplitMix64(state) % games.size()];
+    const std::vector<double> ratings = FitRatings(players, sample);
+    for (size_t i = 0; i < n; ++i) samples[i].push_back(ratings[i]);
+  }
+  std::vector<Rating> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    out[i].Value = out[i].Low = out[i].High = fit[i];
+    if (samples[i].empty()) continue;
+    std::sort(samples[i].begin(), samples[i].end());
+    const double last = static_cast<double>(samples[i].size() - 1);
+    out[i].Low = std::min(fit[i], samples[i][static_cast<size_t>(std::lround(0.025 * last))]);
+    out[i].High = std::max(fit[i], samples[i][static_cast<size_t>(std::lround(0.975 * last))]);
+  }
+  return out;
+}
+
+}  // namespace vfoot::tournament

@@ -1,0 +1,31 @@
+#include "tournament/report_model.h"
+
+#include <set>
+
+namespace vfoot::tournament {
+
+ReportModel MakeReportModel(const Plan& plan, const Standings& s) {
+  ReportModel m;
+  m.Entrants = static_cast<int32_t>(plan.Entrants.size());
+  m.SeedsPerPair = plan.Settings.SeedsPerPair;
+  m.MasterSeed = plan.Settings.MasterSeed;
+  m.Seeds = plan.Seeds;
+  m.Length = plan.Settings.Ticks ? std::to_string(*plan.Settings.Ticks) + " ticks" : "whole matches";
+  m.Scheduled = s.Scheduled;
+  m.Played = s.Played;
+  m.Failed = s.Failed;
+  m.Standings = s.Rows;
+  std::set<std::string> kinds;
+  for (const StandingRow& row : s.Rows) {
+    for (const auto& [kind, count] : row.Faults) kinds.insert(kind);
+  }
+  m.FaultKinds.assign(kinds.begin(), kinds.end());
+  for (const StandingRow& a : s.Rows) {
+    m.Cells.emplace_back();
+    for (const StandingRow& b : s.Rows) m.Cells.back().push_back(s.Pairs[a.Entrant][b.Entrant]);
+  }
+  m.Results = s.Results;
+  return m;
+}
+
+}  // namespace vfoot::tournament

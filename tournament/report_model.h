@@ -1,0 +1,27 @@
+// What the tournament report shows, apart from how it is drawn: the page
+// (report_html) renders this model and nothing else.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tournament/plan.h"
+#include "tournament/standings.h"
+
+namespace vfoot::tournament {
+
+struct ReportModel {
+  int32_t Entrants = 0, SeedsPerPair = 0, Scheduled = 0, Played = 0, Failed = 0;
+  uint64_t MasterSeed = 0;
+  std::vector<int32_t> Seeds;
+  std::string Length;                  // "whole matches" or "N ticks"
+  std::vector<StandingRow> Standings;  // first to last
+  std::vector<std::string> FaultKinds; // every kind some entrant had, sorted
+  // Head to head in standings order: Cells[a][b] is a's record against b.
+  std::vector<std::vector<Record>> Cells;
+  std::vector<MatchResult> Results;    // in plan order; Recording is the link
+};
+
+ReportModel MakeReportModel(const Plan& plan, const Standings& standings);
+
+}  // namespace vfoot::tournament

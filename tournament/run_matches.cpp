@@ -1,0 +1,151 @@
+#include "tournament/run_matches.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "tournament/report_html.h"
+#include "tournament/report_model.h"
+
+namespace vfoot::tournament {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+std::string Clock(double seconds) {
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+// What the workers share.
+struct Pool {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::set<pid_t> Running;
+  std::atomic<size_t> Next{0};
+  std::atomic<bool> Stopping{false};
+  int32_t Finished = 0, Failed = 0, Busy = 0;
+  std::string WriteFailure;
+};
+
+}  // namespace
+
+void RequestStop() { stopRequested = 1; }
+
+std::string ProgressLine(int32_t done, int32_t running, int32_t total, double elapsed, double left) {
+  std::string line = std::to_string(done) + "/" + std::to_string(total) + " done, " + std::to_string(running) +
+                     " running, " + Clock(elapsed) + " elapsed";
+  if (left >= 0) line += ", about " + Clock(left) + " left";
+  return line;
+}
+
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const Runner& runner, int32_t jobs, bool progress) {
+  RunSummary summary;
+  summary.Total = static_cast<int32_t>(plan.Matches.size());
+  const auto earlier = out.LoadResults(plan);
+  std::vector<const MatchJob*> pending;
+  for (const MatchJob& job : plan.Matches) {
+    const auto found = earlier.find(job.Id);
+    if (found == earlier.end() || found->second.Failed) {
+      pending.push_back(&job);
+    } else {
+      ++summary.AlreadyDone;
+    }
+  }
+  Pool pool;
+  auto work = [&] {
+    for (size_t k; !pool.Stopping && (k = pool.Next++) < pending.size();) {
+      const MatchJob& job = *pending[k];
+      {
+        std::lock_guard<std::mutex> hold(pool.Lock);
+        ++pool.Busy;
+      }
+      pid_t pid = 0;
+      const MatchResult result = PlayMatch(plan, job, out, runner, [&](pid_t started) {
+        std::lock_guard<std::mutex> hold(pool.Lock);
+        pid = started;
+        pool.Running.insert(started);
+        // A stop that came before the runner was registered ends it too.
+        if (pool.Stopping) ::kill(-started, SIGKILL);
+      });
+      std::string failure;
+      if (!pool.Stopping) {
+        try {
+          out.WriteResult(result);
+        } catch (const WriteError& e) {
+          failure = e.what();
+        }
+      }
+      std::lock_guard<std::mutex> hold(pool.Lock);
+      pool.Running.erase(pid);
+      --pool.Busy;
+      if (!failure.empty()) {
+        if (pool.WriteFailure.empty()) pool.WriteFailure = failure;
+        pool.Stopping = true;
+      } else if (!pool.Stopping) {
+        ++pool.Finished;
+        pool.Failed += result.Failed;
+      }
+      pool.Changed.notify_all();
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> workers;
+  const auto count = std::min<size_t>(static_cast<size_t>(std::max(jobs, 1)), std::max<size_t>(pending.size(), 1));
+  for (size_t k = 0; k < count && !pending.empty(); ++k) workers.emplace_back(work);
+
+  bool shown = false;
+  for (;;) {
+    std::unique_lock<std::mutex> hold(pool.Lock);
+    pool.Changed.wait_for(hold, std::chrono::milliseconds(100));
+    const bool allDone = pool.Finished == static_cast<int32_t>(pending.size());
+    if (stopRequested && !pool.Stopping) {
+      summary.Interrupted = true;
+      pool.Stopping = true;
+    }
+    if (progress && !allDone) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double left =
+          pool.Finished > 0 ? elapsed / pool.Finished * static_cast<double>(pending.size() - pool.Finished) : -1;
+      const std::string line = ProgressLine(summary.AlreadyDone + pool.Finished, pool.Busy, summary.Total,
+                                            elapsed, left);
+      std::fprintf(stderr, "\r%s\033[K", line.c_str());
+      shown = true;
+    }
+    if (pool.Stopping) {
+      for (const pid_t pid : pool.Running) ::kill(-pid, SIGKILL);
+    }
+    if (allDone || (pool.Stopping && pool.Busy == 0)) break;
+  }
+  for (std::thread& w : workers) w.join();
+  if (shown) std::fprintf(stderr, "\r\033[K");
+  summary.Played = pool.Finished;
+  summary.Failed = pool.Failed;
+  if (!pool.WriteFailure.empty()) {
+    throw WriteError(pool.WriteFailure + "; the tournament stopped, the results written before are kept");
+  }
+  return summary;
+}
+
+Standings WriteStandings(const Plan& plan, const OutDir& out) {
+  const Standings standings = ComputeStandings(plan, out.LoadResults(plan));
+  WriteFileAtomically(out.Root() / "results.jsonl", ResultsJsonl(standings));
+  WriteFileAtomically(out.Root() / "standings.csv", StandingsCsv(standings));
+  WriteFileAtomically(out.Root() / "head_to_head.csv", HeadToHeadCsv(plan, standings));
+  WriteFileAtomically(out.Root() / "report.html", ReportHtml(MakeReportModel(plan, standings)));
+  return standings;
+}
+
+}  // namespace vfoot::tournament

@@ -1,0 +1,40 @@
+// Playing a plan's missing matches on this host, several at a time, each
+// result written the moment its match ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tournament/out_dir.h"
+#include "tournament/play_match.h"
+#include "tournament/plan.h"
+#include "tournament/standings.h"
+
+namespace vfoot::tournament {
+
+struct RunSummary {
+  int32_t Total = 0;        // matches in the plan
+  int32_t AlreadyDone = 0;  // with a result from an earlier run
+  int32_t Played = 0;       // finished in this run (failed ones included)
+  int32_t Failed = 0;       // of those, failed
+  bool Interrupted = false;
+};
+
+// Plays every match without a good result (never played, or failed before)
+// with `jobs` runner processes at a time. A progress line goes to standard
+// error when `progress`. After RequestStop() the running matches are ended
+// and not recorded. A result that cannot be written stops everything and
+// throws WriteError; what was written before stays as it was.
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const Runner& runner, int32_t jobs, bool progress);
+
+// Safe to call from a signal handler.
+void RequestStop();
+
+// Computes the standings from the results in `out` and writes
+// "standings.csv", "head_to_head.csv", "results.jsonl" and "report.html".
+Standings WriteStandings(const Plan& plan, const OutDir& out);
+
+// "12/60 done, 4 running, 0:05 elapsed, about 0:20 left"
+std::string ProgressLine(int32_t done, int32_t running, int32_t total, double elapsed, double left);
+
+}  // namespace vfoot::tournament

@@ -1,0 +1,16 @@
+# Writes OUT, a C++ file that holds each of the files in INPUTS (a ;-list of
+# NAME=PATH) as a std::string_view NAME, for the page writer.
+set(text "// Generated from the viewer's sources; edit those, not this file.\n#include \"web/viewer_sources.h\"\n\nnamespace vfoot::web {\n")
+foreach(pair IN LISTS INPUTS)
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 path)
+  file(READ "${path}" content)
+  string(FIND "${content}" ")vfoot_src\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} holds the raw string delimiter")
+  endif()
+  string(APPEND text "\nextern const std::string_view ${name};\nconst std::string_view ${name} = R\"vfoot_src(${content})vfoot_src\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace vfoot::web\n")
+file(WRITE "${OUT}" "${text}")

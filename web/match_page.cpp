@@ -1,0 +1,119 @@
+#include "web/match_page.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "config/find_file.h"
+#include "web/frame_packing.h"
+#include "web/page_encoding.h"
+#include "web/viewer_sources.h"
+
+namespace vfoot::web {
+
+namespace {
+
+// The sprite file of each body, by pixel radius and team, as the window
+// picks them: the first half of the robot numbers red, the rest blue.
+std::vector<std::string> SpriteFiles(const MatchFrames& frames) {
+  std::vector<std::string> files;
+  const int32_t robots = frames.BodyCount() - 1;
+  for (int32_t i = 0; i < frames.BodyCount(); ++i) {
+    const int32_t r = frames.PixelRadius[static_cast<std::size_t>(i)];
+    if (i == 0) {
+      if (r != 3 && r != 4) throw PageError("the ball's pixel radius is " + std::to_string(r) + ", it must be 3 or 4");
+      files.push_back("Ball3.bmp");
+    } else {
+      if (r < 4 || r > 7) {
+        throw PageError("robot " + std::to_string(i) + "'s pixel radius is " + std::to_string(r) +
+                        ", it must be 4 to 7");
+      }
+      std::string file = "R";
+      file.append(std::to_string(r)).append(i <= robots / 2 ? "Red" : "Blue").append(".bmp");
+      files.push_back(file);
+    }
+  }
+  return files;
+}
+
+std::vector<unsigned char> ReadBitmap(const std::filesystem::path& dir, const std::string& name) {
+  const auto path = FindFile(dir, name);
+  std::ifstream in(path.value_or(dir / name), std::ios::binary);
+  if (!path || !in) throw PageError("cannot read the bitmap " + (dir / name).string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The template with each {{KEY}} replaced, in the order they stand in it;
+// inserted text is never searched again.
+std::string FillTemplate(std::string_view page, std::initializer_list<std::pair<std::string_view, std::string_view>> parts) {
+  std::string out;
+  std::size_t from = 0;
+  for (const auto& [key, value] : parts) {
+    const auto at = page.find(key, from);
+    if (at == std::string_view::npos) continue;
+    out.append(page.substr(from, at - from)).append(value);
+    from = at + key.size();
+  }
+  out.append(page.substr(from));
+  return out;
+}
+
+}  // namespace
+
+void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out) {
+  if (frames.Frames() == 0 || frames.BodyCount() == 0) throw PageError("the match has no frames");
+  const std::vector<std::string> sprites = SpriteFiles(frames);
+
+  const int32_t bits = PositionBits(frames);
+  std::vector<unsigned char> payload;
+  PackFrames(frames, bits, payload);
+  const std::size_t framesBytes = payload.size();
+
+  nlohmann::json assets = nlohmann::json::object();
+  std::vector<std::string> files = {"field.bmp", "gates_l.bmp", "gates_r.bmp"};
+  files.insert(files.end(), sprites.begin(), sprites.end());
+  for (const std::string& name : files) {
+    if (assets.contains(name)) continue;
+    const std::vector<unsigned char> bytes = ReadBitmap(bmpDir, name);
+    assets[name] = {payload.size(), bytes.size()};
+    payload.insert(payload.end(), bytes.begin(), bytes.end());
+  }
+
+  nlohmann::json goals = nlohmann::json::array();
+  for (const GoalMark& g : frames.Goals) goals.push_back({{"tick", g.Tick}, {"goal", g.Goal}});
+  const nlohmann::json header = {
+      {"frames", frames.Frames()},
+      {"bodies", frames.BodyCount()},
+      {"positionBits", bits},
+      {"framesBytes", framesBytes},
+      {"halfLength", frames.HalfLength},
+      {"width", frames.Width},
+      {"viewGoalWidth", frames.ViewGoalWidth},
+      {"halfSpan", frames.HalfSpan},
+      {"height", frames.Height},
+      {"pixelRadius", frames.PixelRadius},
+      {"teams", frames.TeamNames},
+      {"goals", goals},
+      {"assets", assets},
+      {"sprites", sprites},
+  };
+  std::string data = header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Inside a <script> element the only sequence that matters is "</".
+  for (std::size_t at = 0; (at = data.find("</", at)) != std::string::npos; at += 3) data.replace(at, 2, "<\\/");
+
+  const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
+  const std::string packed = Base64(Deflate(payload));
+  out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},
+                                   {"{{STYLE}}", ViewerCss},
+                                   {"{{HEADER}}", data},
+                                   {"{{FRAMES}}", packed},
+                                   {"{{SCRIPT}}", ViewerJs}});
+}
+
+}  // namespace vfoot::web

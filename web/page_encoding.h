@@ -1,0 +1,19 @@
+// The byte encodings a self-contained page needs for its inline data.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vfoot::web {
+
+// zlib stream (RFC 1950), what the browser's DecompressionStream("deflate") reads.
+std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes);
+
+std::string Base64(std::span<const unsigned char> bytes);
+
+// Text for an HTML element or attribute: & < > " ' escaped.
+std::string EscapeHtml(std::string_view text);
+
+}  // namespace vfoot::web
