@@ -112,10 +112,15 @@ TEST(PlayOn, ARecordingOfAPlayOnIsAWholeMatchAgain) {
   fs::remove(FixtureMatch::Get().Dir() / "playon.vfr");
 }
 
-TEST(PlayOn, RefusesATickBeyondTheRecordingAndOptionsAlone) {
+TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
   const ProgramResult beyond = InFixture(Runner + " --from fixture.vfr --at 1301");
   EXPECT_EQ(beyond.status, 1);
   EXPECT_EQ(beyond.err, "vfoot-match: fixture.vfr: tick 1301 is beyond the recording, which ends at tick 1300\n");
+  const ProgramResult unwritable = InFixture(Runner + " --ticks 5 --record /nonexistent-folder/x.vfr");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("vfoot-match: /nonexistent-folder/x.vfr: cannot create the recording"),
+            std::string::npos)
+      << unwritable.err;
   for (const char* alone : {" --at 5", " --from fixture.vfr", " --keep-team 1", " --from fixture.vfr --at 5 --keep-team 3"}) {
     EXPECT_EQ(InFixture(Runner + alone).status, 2) << alone;
   }

@@ -104,5 +104,16 @@ TEST(WindowRecording, AKilledWindowLeavesARecordingUpToItsLastKeyframe) {
   EXPECT_EQ(replay.Verify().FirstDifference, -1);
 }
 
+TEST(WindowRecording, AReplayThatCannotBeReadStopsTheStartWithItsReason) {
+  const std::string command = "cd '" + FixtureMatch::Get().Dir().string() +
+                              "' && QT_QPA_PLATFORM=offscreen timeout 20 '" VFOOT_BINARY
+                              "' --replay missing.vfr >/dev/null 2>err.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = vfoot::testing::Slurp(FixtureMatch::Get().Dir() / "err.txt");
+  EXPECT_NE(err.find("vfoot: missing.vfr: cannot open the recording\n"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace vfoot::uitest
