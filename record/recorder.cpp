@@ -51,14 +51,6 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
   return {path.filename().string(), FileSha256(path).value_or("")};
 }
 
-void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
-  const std::size_t start = out.size();
-  Put(out, static_cast<uint8_t>(type));
-  Put(out, static_cast<uint32_t>(payload.size()));
-  out.append(payload);
-  Put(out, RecordChecksum(out.data() + start, out.size() - start));
-}
-
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
   Open(file, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
@@ -81,7 +73,7 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
         FlushBatch();
         std::string payload;
         Put(payload, t);
-        AppendRecord(record_, RecordType::Reset, payload);
+        AppendUnsealed(record_, RecordType::Reset, payload);
       }
     }
   }
@@ -109,7 +101,7 @@ void Recorder::Open(const std::filesystem::path& file, const std::string& header
   Put(head, uint32_t{0});
   if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) failed_ = true;
   writer_ = std::make_unique<StreamWriter>(out);
-  AppendRecord(record_, RecordType::Header, header);
+  AppendUnsealed(record_, RecordType::Header, header);
 }
 
 Recorder::~Recorder() {
@@ -149,7 +141,7 @@ void Recorder::FlushBatch() {
   payload_.append(reinterpret_cast<const char*>(accels_.data()), cells * 8);
   payload_.append(labels_.data(), cells * 5);
   payload_.append(reinterpret_cast<const char*>(digests_.data()), static_cast<std::size_t>(batchSize_) * 8);
-  AppendRecord(record_, RecordType::Ticks, payload_);
+  AppendUnsealed(record_, RecordType::Ticks, payload_);
   batchFirst_ += batchSize_;
   batchSize_ = 0;
 }
@@ -158,8 +150,8 @@ void Recorder::Keyframe(const World& world) {
   FlushBatch();
   payload_.clear();
   AppendWorld(payload_, world);
-  Put(payload_, StateHash(world));
-  AppendRecord(record_, RecordType::Keyframe, payload_);
+  Put(payload_, uint64_t{0});  // the state hash, filled in by SealRecords
+  AppendUnsealed(record_, RecordType::Keyframe, payload_);
   keyframeTick_ = world.Tick;
 }
 
@@ -171,7 +163,7 @@ void Recorder::Reset(const Match& match) {
   FlushBatch();
   payload_.clear();
   Put(payload_, match.Tick);
-  AppendRecord(record_, RecordType::Reset, payload_);
+  AppendUnsealed(record_, RecordType::Reset, payload_);
   Emit(false);
 }
 
@@ -192,7 +184,7 @@ void Recorder::Finish(const Match& match) {
   payload_.clear();
   Put(payload_, ticks_);
   Put(payload_, StateHash(match));
-  AppendRecord(record_, RecordType::End, payload_);
+  AppendUnsealed(record_, RecordType::End, payload_);
   Emit(true);
   if (failed_) throw RecordError(name_ + ": writing the recording failed");
 }

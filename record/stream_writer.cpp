@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "record/format.h"
+
 namespace vfoot::record {
 
 StreamWriter::StreamWriter(std::FILE* out) : out_(out), zstd_(ZSTD_createCCtx()) {
@@ -30,8 +32,8 @@ void StreamWriter::Submit(std::string& records) {
       spare_.pop_back();
     }
   }
-  // Waking a sleeping thread is a system call; a busy match submits every
-  // fraction of a millisecond, and the thread looks again before it sleeps.
+  // Waking a sleeping thread is a system call; the thread naps and looks
+  // again a while before it sleeps.
   if (sleeping_.load()) wake_.notify_one();
 }
 
@@ -60,8 +62,12 @@ void StreamWriter::Run() {
       const std::lock_guard<std::mutex> lock(mutex_);
       seen = done_;
     }
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    while (queued_.load() == seen && std::chrono::steady_clock::now() < patience) std::this_thread::yield();
+    // Short naps instead of a wait that Submit would have to end with a
+    // system call: a busy match submits every fraction of a millisecond.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    while (queued_.load() == seen && !closingSoon_.load() && std::chrono::steady_clock::now() < patience) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
     {
       std::unique_lock<std::mutex> lock(mutex_);
       sleeping_.store(true);
@@ -70,7 +76,10 @@ void StreamWriter::Run() {
       taken.swap(pending_);
       closing = closing_;
     }
-    for (const std::string& records : taken) compress(records, ZSTD_e_flush);
+    for (std::string& records : taken) {
+      SealRecords(records);
+      compress(records, ZSTD_e_flush);
+    }
     if (closing) compress(std::string(), ZSTD_e_end);
     if (std::fflush(out_) != 0) failed = true;
     {
@@ -98,6 +107,7 @@ bool StreamWriter::Close() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
+    closingSoon_.store(true);
   }
   wake_.notify_one();
   thread_.join();

@@ -22,7 +22,7 @@ class StreamWriter {
   StreamWriter(const StreamWriter&) = delete;
   StreamWriter& operator=(const StreamWriter&) = delete;
 
-  // Takes `records` to be compressed and written, flushed so that a reader
+  // Takes `records` (framed by AppendUnsealed) to be sealed, compressed and written, flushed so that a reader
   // of the file sees them; `records` is left empty (with the capacity of a
   // buffer used before, so that handing over allocates nothing once warm).
   void Submit(std::string& records);
@@ -45,6 +45,7 @@ class StreamWriter {
   int64_t submitted_ = 0, done_ = 0;  // buffers handed over, buffers written
   std::atomic<int64_t> queued_{0};      // == submitted_, readable without the lock
   std::atomic<bool> sleeping_{false};   // the thread waits on wake_: Submit must notify
+  std::atomic<bool> closingSoon_{false};  // closing_, readable without the lock
   bool closing_ = false;
   bool failed_ = false;
   bool closed_ = false;
