@@ -69,12 +69,7 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
       if (source.Keyframes[key].State.Tick == t && t < tick) Keyframe(source.Keyframes[key].State);
     }
     for (; reset < source.Resets.size() && source.Resets[reset] <= t; ++reset) {
-      if (source.Resets[reset] == t && t < tick) {
-        FlushBatch();
-        std::string payload;
-        Put(payload, t);
-        AppendUnsealed(record_, RecordType::Reset, payload);
-      }
+      if (source.Resets[reset] == t && t < tick) ResetRecord(t);
     }
   }
   Keyframe(match);
@@ -160,11 +155,15 @@ void Recorder::WaitWritten() {
 }
 
 void Recorder::Reset(const Match& match) {
+  ResetRecord(match.Tick);
+  Emit(false);
+}
+
+void Recorder::ResetRecord(int64_t tick) {
   FlushBatch();
   payload_.clear();
-  Put(payload_, match.Tick);
+  Put(payload_, tick);
   AppendUnsealed(record_, RecordType::Reset, payload_);
-  Emit(false);
 }
 
 // Hands the records gathered so far to the writing thread (at the end,

@@ -58,6 +58,7 @@ class Recorder {
   void AppendTick(const RobotCommand* commands, uint64_t digest);
   void FlushBatch();
   void Keyframe(const World& world);
+  void ResetRecord(int64_t tick);
   void Emit(bool end);
 
   std::string name_;
