@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the match on whatever commands and keyframes it holds.
     if (r.Ticks <= 2000) {
       Replay replay(std::move(r));
-      const World& middle = replay.Seek(replay.LastTick() / 2);
+      const vfoot::World& middle = replay.Seek(replay.LastTick() / 2);
       if (middle.Tick != replay.LastTick() / 2) std::abort();
       replay.Goals();
       replay.Verify();
