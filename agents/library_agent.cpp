@@ -6,23 +6,25 @@ namespace vfoot {
 
 void LibraryAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep,
                             WorldSnapshot& kept, AgentAnswer* answers) {
-  if (block_.Size() != view.Size()) block_.Allocate(view.Count());
   const AgentCallScope scope;  // containment installed once for the team's calls
-  for (int32_t i = first; i <= last; ++i) {
-    std::memcpy(block_.Data(), view.Data(), view.Size());
-    AgentAnswer& answer = answers[i - first];
-    answer = AgentAnswer{};
-    const CallOutcome outcome = CallEntry(entry_, block_, i, answer.Turn, answer.Accel);
-    if (outcome != CallOutcome::Completed) {
-      answer.Faulted = true;
-      answer.Fault = outcome == CallOutcome::Threw       ? FaultKind::Exception
-                     : outcome == CallOutcome::Faulted   ? FaultKind::ProcessorFault
-                                                         : FaultKind::NonFinite;
-    }
-    // The label the agent left becomes what every later call of this tick sees.
-    std::memcpy(view.Label(i), block_.Label(i), LabelBytes);
-    if (i == keep) std::memcpy(kept.Data(), block_.Data(), block_.Size());
+  for (int32_t i = first; i <= last; ++i) PlayRobot(view, i, keep, kept, answers[i - first]);
+}
+
+void LibraryAgent::PlayRobot(WorldSnapshot& view, int32_t i, int32_t keep, WorldSnapshot& kept,
+                             AgentAnswer& answer) {
+  if (block_.Size() != view.Size()) block_.Allocate(view.Count());
+  std::memcpy(block_.Data(), view.Data(), view.Size());
+  answer = AgentAnswer{};
+  const CallOutcome outcome = CallEntry(entry_, block_, i, answer.Turn, answer.Accel);
+  if (outcome != CallOutcome::Completed) {
+    answer.Faulted = true;
+    answer.Fault = outcome == CallOutcome::Threw       ? FaultKind::Exception
+                   : outcome == CallOutcome::Faulted   ? FaultKind::ProcessorFault
+                                                       : FaultKind::NonFinite;
   }
+  // The label the agent left becomes what every later call of this tick sees.
+  std::memcpy(view.Label(i), block_.Label(i), LabelBytes);
+  if (i == keep) std::memcpy(kept.Data(), block_.Data(), block_.Size());
 }
 
 InProcessTeams::InProcessTeams(const AgentTable& table)

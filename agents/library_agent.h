@@ -16,6 +16,11 @@ class LibraryAgent : public TeamAgent {
   void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                 AgentAnswer* answers) override;
 
+  // The call of PlayTeam for robot i alone: the same copy, call and label
+  // copy-back, so that a host process playing the team robot by robot gives
+  // exactly PlayTeam's results.
+  void PlayRobot(WorldSnapshot& view, int32_t i, int32_t keep, WorldSnapshot& kept, AgentAnswer& answer);
+
  private:
   AgentEntry entry_;
   WorldSnapshot block_;  // the agent's copy of the view, reused call after call

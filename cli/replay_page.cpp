@@ -10,7 +10,16 @@
 
 namespace vfoot::cli {
 
-web::MatchFrames ReplayFrames(record::Replay& replay) {
+std::array<std::string, 2> LibraryNames(const record::Replay& replay) {
+  std::array<std::string, 2> names;
+  for (std::size_t team = 0; team < 2; ++team) {
+    const std::string& name = replay.Data().Libraries[team].Name;
+    names[team] = name.empty() ? "Team " + std::to_string(team + 1) : name;
+  }
+  return names;
+}
+
+web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames) {
   const World& start = replay.Seek(0);
   web::MatchFrames frames = web::StartFrames(start.Game, start.State);
   const auto& goals = replay.Goals();
@@ -21,22 +30,20 @@ web::MatchFrames ReplayFrames(record::Replay& replay) {
     while (goal != goals.end() && goal->Tick < t) ++goal;
     web::AddFrame(frames, w.Game, w.State, goal != goals.end() && goal->Tick == t ? goal->Result : 0);
   }
-  for (std::size_t team = 0; team < 2; ++team) {
-    const std::string& name = replay.Data().Libraries[team].Name;
-    frames.TeamNames[team] = name.empty() ? "Team " + std::to_string(team + 1) : name;
-  }
+  frames.TeamNames = teamNames;
   return frames;
 }
 
-bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out) {
+bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
+                     const std::array<std::string, 2>& teamNames, const char* program, const std::string& home) {
   const std::filesystem::path bmp = FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
   std::filesystem::path temporary = out;
   temporary += ".part-" + std::to_string(::getpid());
   try {
-    const web::MatchFrames frames = ReplayFrames(replay);
+    const web::MatchFrames frames = ReplayFrames(replay, teamNames);
     std::ofstream file(temporary, std::ios::binary);
     if (!file) throw web::PageError("cannot write " + temporary.string());
-    web::WriteMatchPage(frames, bmp, file);
+    web::WriteMatchPage(frames, bmp, file, home);
     file.close();
     if (!file) throw web::PageError("cannot write " + temporary.string());
     std::filesystem::rename(temporary, out);
@@ -44,7 +51,7 @@ bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchD
   } catch (const std::exception& e) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    std::fprintf(stderr, "vfoot-replay: %s: no page written: %s\n", out.string().c_str(), e.what());
+    std::fprintf(stderr, "%s: %s: no page written: %s\n", program, out.string().c_str(), e.what());
     return false;
   }
 }

@@ -11,13 +11,18 @@
 
 namespace vfoot::cli {
 
-// Ticks 0..LastTick() of the replay as frames; the teams named by the
-// recorded libraries ("Team 1"/"Team 2" for a team that had none).
-web::MatchFrames ReplayFrames(record::Replay& replay);
+// The recorded libraries' file names, "Team 1"/"Team 2" for a team that had none.
+std::array<std::string, 2> LibraryNames(const record::Replay& replay);
+
+// Ticks 0..LastTick() of the replay as frames.
+web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
 
 // Writes the page to `out` through a temporary file beside it, so that a
 // failure leaves no page behind. The sprites come from `matchDir`'s BMP/.
-// Returns false after printing why on standard error.
-bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out);
+// `home` is the page's link back (web::WriteMatchPage). Returns false after
+// printing why (after `program`: ) on standard error.
+bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
+                     const std::array<std::string, 2>& teamNames, const char* program = "vfoot-replay",
+                     const std::string& home = "");
 
 }  // namespace vfoot::cli

@@ -66,6 +66,28 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
                   "one file may play both sides")
       ->type_name("PATH");
+  app->add_flag("--in-process", options.InProcess,
+                "call the agents in this process, as the window does, instead of in a\n"
+                "locked-down host process per team (for debugging an agent)");
+  app->add_option("--call-limit", options.CallLimitMilliseconds,
+                  "wall time one agent call may take, in milliseconds (default 1000); a call\n"
+                  "over it gives its robot zero commands and its host is started afresh")
+      ->type_name("MS")
+      ->check(CLI::Range(int64_t{1}, int64_t{3600} * 1000));
+  app->add_option("--team-cpu", options.TeamCpuSeconds,
+                  "processor seconds each team's agent may use over the match (default 600);\n"
+                  "after that its robots get zero commands")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
+  app->add_option("--team-memory", options.TeamMemoryMegabytes,
+                  "address space each team's agent host may use, in MiB (default 1024)")
+      ->type_name("MB")
+      ->check(CLI::Range(int64_t{16}, int64_t{1} << 20));
+  app->add_option("--agent-log", options.AgentLogDir,
+                  "write what the agents print to DIR/team1.log and DIR/team2.log (at most\n"
+                  "1 MiB each) instead of discarding it")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
   AddRecordingOptions(*app, options);
   hand->needs(target);
   target->needs(hand);

@@ -21,6 +21,13 @@ struct RunnerOptions {
   std::optional<double> TargetX, TargetY;
   // Library files played instead of the folder's Team1/Team2 libraries.
   std::optional<std::string> Team1Library, Team2Library;
+  // The agent sandbox: off, the wall time of a call, each team's processor
+  // time, and where the agents' own output goes.
+  bool InProcess = false;
+  int64_t CallLimitMilliseconds = 1000;
+  double TeamCpuSeconds = 600;
+  int64_t TeamMemoryMegabytes = 1024;
+  std::optional<std::string> AgentLogDir;
   std::string Record;    // write the match to this recording
   std::string From;      // play on from this recording ...
   std::optional<int64_t> At;        // ... at this tick

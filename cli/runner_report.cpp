@@ -10,19 +10,13 @@ std::string GoalScorer(int32_t result, int32_t goalsRight, int32_t goalsLeft) {
 }
 
 void PrintTeamAgents(std::FILE* out, const AgentTable& agents) {
-  const AgentEntry entries[] = {agents.Team1Entry, agents.Team2Entry};
+  // A team has its agent when nothing kept it from one (the entry point
+  // itself is known only where the library was loaded: not when sandboxed).
+  const std::string* problems[] = {&agents.Team1Problem, &agents.Team2Problem};
   const std::filesystem::path* paths[] = {&agents.Team1Path, &agents.Team2Path};
   for (int team = 0; team < 2; ++team) {
-    const std::string shown = entries[team] ? Printable(paths[team]->string()) : "none";
+    const std::string shown = problems[team]->empty() ? Printable(paths[team]->string()) : "none";
     std::fprintf(out, "team %d agent %s\n", team + 1, shown.c_str());
-  }
-}
-
-void ReportMissingAgents(std::FILE* err, const AgentTable& agents) {
-  const std::string* problems[] = {&agents.Team1Problem, &agents.Team2Problem};
-  for (int team = 0; team < 2; ++team) {
-    if (problems[team]->empty()) continue;
-    std::fprintf(err, "vfoot-match: team %d has no agent: %s\n", team + 1, Printable(*problems[team]).c_str());
   }
 }
 

@@ -20,9 +20,6 @@ std::string GoalScorer(int32_t result, int32_t goalsRight, int32_t goalsLeft);
 // "team N agent PATH" per team, or "team N agent none" when it has none.
 void PrintTeamAgents(std::FILE* out, const AgentTable& agents);
 
-// Reports each team without an agent, with the reason, on `err`.
-void ReportMissingAgents(std::FILE* err, const AgentTable& agents);
-
 // The line that says the match ended before `asked` ticks were played.
 std::string FinalWhistleLine(int64_t played, int64_t asked);
 

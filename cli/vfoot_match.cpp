@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "agents/agent_problems.h"
 #include "agents/agents.h"
-#include "agents/library_agent.h"
+#include "cli/agent_seating.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "cli/runner_options.h"
@@ -67,7 +68,7 @@ void PrintText(const Outcome& outcome, const Match& match, const vfoot::RunnerOp
   }
 }
 
-void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
+void PrintJson(const Outcome& outcome, const Match& match, bool hash, const nlohmann::ordered_json& teams) {
   nlohmann::ordered_json j;
   j["score"] = {{"right", match.State.GoalsRight},
                 {"left", match.State.GoalsLeft},
@@ -81,6 +82,7 @@ void PrintJson(const Outcome& outcome, const Match& match, bool hash) {
                           {"right", g.GoalsRight},
                           {"left", g.GoalsLeft}});
   }
+  j["teams"] = teams;
   j["ticks"] = outcome.Ticks;
   j["half"] = match.State.Half;
   j["seed"] = match.SeedUsed;
@@ -158,11 +160,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  const vfoot::AgentTable agents = vfoot::LoadAgentFiles(vfoot::FindTeamFiles(
-      options.Dir, {options.Team1Library, options.Team2Library}));
-  vfoot::cli::ReportMissingAgents(stderr, agents);
-  vfoot::InProcessTeams teams(agents);
-  match->Agents = teams.Seats();
+  std::unique_ptr<vfoot::sandbox::SeatedTeams> teams;
+  try {
+    teams = std::make_unique<vfoot::sandbox::SeatedTeams>(options.Dir, match->Game.Count,
+                                                          vfoot::cli::SeatOptionsFrom(options));
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "vfoot-match: %s\n", e.what());
+    return 1;
+  }
+  const vfoot::AgentTable& agents = teams->Table();
+  vfoot::ReportAgentProblems(stderr, "vfoot-match", agents);
+  match->Agents = teams->Seats();
   // Agent fault containment stays installed for the whole match instead of
   // being set up anew on every tick.
   const vfoot::AgentCallScope agentCalls;
@@ -175,12 +183,19 @@ int main(int argc, char** argv) {
   if (!vfoot::cli::StartRecordingSide(options, agents, recording, *match)) return 1;
 
   const Outcome outcome = Play(*match, options, recording.Writer.get());
+  // The result is printed once no agent runs any more.
+  teams->Finish(match->Faults, match->Tick);
+  const auto reports = vfoot::cli::TeamReports(*teams, *match);
   if (!vfoot::cli::FinishRecordingSide(recording, *match)) return 1;
   if (!options.Png.empty() && !vfoot::cli::WriteRunnerPng(*match, options)) return 1;
   if (options.Json) {
-    PrintJson(outcome, *match, options.Hash);
+    PrintJson(outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
   } else {
     PrintText(outcome, *match, options, agents);
+    for (const auto& report : reports) {
+      if (const std::string line = vfoot::sandbox::FaultLine(report); !line.empty()) std::printf("%s\n", line.c_str());
+    }
   }
+  std::fflush(stdout);
   return 0;
 }

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
   if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;
   if (!options.Video.empty() && !vfoot::cli::WriteReplayVideo(*replay, options)) status = 1;
-  if (!options.Html.empty() && !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html)) status = 1;
+  if (!options.Html.empty() &&
+      !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html, vfoot::cli::LibraryNames(*replay))) {
+    status = 1;
+  }
   return status;
 }

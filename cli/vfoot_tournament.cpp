@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/tournament_options.h"
+#include "cli/tournament_pages.h"
 #include "options/command_line.h"
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
@@ -66,6 +67,8 @@ t::Plan MakePlan(const TournamentOptions& o) {
 }
 
 void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
+  // The report links the match pages, so they come first.
+  vfoot::cli::WriteTournamentPages(plan, out, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
   const t::Standings standings = t::WriteStandings(plan, out);
   std::fputs(t::StandingsTable(standings).c_str(), stdout);
   std::fflush(stdout);
@@ -79,13 +82,19 @@ void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
   }
 }
 
+std::string FindRunner() {
+  const std::string program = t::ProgramBesideUs("vfoot-match");
+  if (::access(program.c_str(), X_OK) != 0) throw t::TournamentError("no runner " + program + " beside this program");
+  return program;
+}
+
 void OnStopSignal(int) { t::RequestStop(); }
 
 int Run(const TournamentOptions& o) {
   const t::Plan plan = MakePlan(o);
+  const std::string runner = FindRunner();
   const t::OutDir out(o.Out);
   out.Start(plan);
-  const t::Runner runner = t::FindRunner(t::ProgramBesideUs("vfoot-match"));
   const int32_t jobs = o.Jobs > 0 ? o.Jobs : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -125,8 +134,8 @@ int Play(const TournamentOptions& o) {
   for (const t::MatchJob& job : plan.Matches) {
     if (job.Id != o.MatchId) continue;
     // Running jobs.txt again plays only what is missing.
-    if (const auto done = out.LoadResults(plan); done.count(job.Id) && !done.at(job.Id).Failed) return 0;
-    const t::MatchResult result = t::PlayMatch(plan, job, out, t::FindRunner(t::ProgramBesideUs("vfoot-match")));
+    if (const auto done = out.LoadResult(plan, job); done && !done->Failed) return 0;
+    const t::MatchResult result = t::PlayMatch(plan, job, out, FindRunner());
     out.WriteResult(result);
     if (result.Failed) Say("match " + job.Id + " failed: " + result.Reason);
     return result.Failed ? 1 : 0;

@@ -43,14 +43,21 @@ void ReportConfigError(const ConfigError& error, std::FILE* out, std::FILE* err)
     std::fputs("ERROR READING FILE", out);
     std::fflush(out);
   }
-  std::string line = error.what();
-  if (!error.warnings.empty()) {
-    line += " (after " + error.warnings.front();
-    if (error.warnings.size() > 1) line += "; and " + std::to_string(error.warnings.size() - 1) + " more warnings";
-    line += ")";
-  }
-  std::fprintf(err, "vfoot: %s\n", line.c_str());
+  std::fprintf(err, "%s\n", ConfigDiagnostic(error).c_str());
   std::fflush(err);
+}
+
+std::string ConfigDiagnostic(const ConfigError& error) {
+  std::string line = "vfoot: ";
+  line += error.what();
+  if (!error.warnings.empty()) {
+    line.append(" (after ").append(error.warnings.front());
+    if (error.warnings.size() > 1) {
+      line.append("; and ").append(std::to_string(error.warnings.size() - 1)).append(" more warnings");
+    }
+    line.append(")");
+  }
+  return line;
 }
 
 void ReportConfigWarnings(const std::vector<std::string>& warnings, std::FILE* err) {

@@ -30,6 +30,10 @@ class ConfigError : public std::runtime_error {
   std::vector<std::string> warnings;
 };
 
+// The one diagnostic line of a failure, without its line end: "vfoot: "
+// and the failure, with the warnings that came before it.
+std::string ConfigDiagnostic(const ConfigError& error);
+
 // Writes the failure as every program reports it: for BadContent
 // "ERROR READING FILE" (no line end) to `out`; in both cases one diagnostic
 // line naming file, line, value text and reason to `err`. Warnings that

@@ -41,6 +41,7 @@ void WriteFile(const char* name, const uint8_t* data, size_t size) {
 void ReadMatchFiles(const std::filesystem::path& dir) {
   vfoot::Config config;
   vfoot::ReadLines(config, dir, "arg.cfg");
+  vfoot::WarnAboutCutLines(config, 22);
   int32_t team1 = 0, team2 = 0;
   if (!vfoot::ReadTeamSizes(config, team1, team2)) {
     vfoot::FreeLines(config);

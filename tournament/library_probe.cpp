@@ -37,6 +37,7 @@ LibraryProbe LoadInChild(const std::string& library) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
+    ::alarm(10);  // start-up code that never returns ends the child
     std::string answer;
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -61,7 +62,7 @@ LibraryProbe LoadInChild(const std::string& library) {
     probe.Team1 = answer[1] == '1';
     probe.Team2 = answer[2] == '1';
   } else {
-    probe.Error = answer.size() > 1 ? answer.substr(1) : "loading it ended the process";
+    probe.Error = answer.size() > 1 ? answer.substr(1) : "loading it ended or stalled the process";
   }
   return probe;
 }

@@ -107,18 +107,22 @@ Plan OutDir::LoadPlan() const {
   }
 }
 
+std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job) const {
+  const fs::path file = ResultFile(job.Id);
+  if (!fs::exists(file)) return std::nullopt;
+  auto result = ParseResultLine(ReadAll(file));
+  // Only a result of this very match counts; anything else is played again.
+  if (!result || result->Team1 != plan.Entrants[job.Team1].Name || result->Team2 != plan.Entrants[job.Team2].Name ||
+      result->Seed != job.Seed) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 std::map<std::string, MatchResult> OutDir::LoadResults(const Plan& plan) const {
   std::map<std::string, MatchResult> results;
   for (const MatchJob& job : plan.Matches) {
-    const fs::path file = ResultFile(job.Id);
-    if (!fs::exists(file)) continue;
-    auto result = ParseResultLine(ReadAll(file));
-    // Only a result of this very match counts; anything else is played again.
-    if (!result || result->Team1 != plan.Entrants[job.Team1].Name || result->Team2 != plan.Entrants[job.Team2].Name ||
-        result->Seed != job.Seed) {
-      continue;
-    }
-    results.emplace(job.Id, std::move(*result));
+    if (auto result = LoadResult(plan, job)) results.emplace(job.Id, std::move(*result));
   }
   return results;
 }

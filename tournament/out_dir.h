@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tournament/match_result.h"
@@ -30,7 +31,9 @@ class OutDir {
   std::filesystem::path PlanFile() const { return root_ / "tournament.json"; }
   std::filesystem::path ResultFile(const std::string& id) const { return root_ / "matches" / (id + ".json"); }
   // Relative to the root, as the report links it.
-  static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".rec"; }
+  static std::string RecordingName(const std::string& id) { return "recordings/" + id + ".vfr"; }
+  // The match's page, made from its recording (cli/tournament_pages.h).
+  static std::string ViewerName(const std::string& id) { return "viewer/" + id + ".html"; }
 
   // Creates the folder and writes the plan; when the folder already holds a
   // plan, it must be the same tournament with the same libraries (their
@@ -38,6 +41,8 @@ class OutDir {
   void Start(const Plan& plan) const;
   Plan LoadPlan() const;
 
+  // The result that came back for `job`, if any.
+  std::optional<MatchResult> LoadResult(const Plan& plan, const MatchJob& job) const;
   // The results that came back for matches of `plan`, by match id.
   std::map<std::string, MatchResult> LoadResults(const Plan& plan) const;
   void WriteResult(const MatchResult& result) const;

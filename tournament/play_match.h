@@ -11,21 +11,13 @@
 
 namespace vfoot::tournament {
 
-// What the runner program on this host can do, asked once from its --help.
-struct Runner {
-  std::string Program;     // path of vfoot-match
-  bool TeamPaths = false;  // takes --team1 PATH --team2 PATH
-  bool Record = false;     // takes --record FILE
-};
-Runner FindRunner(const std::string& program);
-
 // The programs beside the running one (vfoot-match, vfoot-agent-host).
 std::string ProgramBesideUs(const std::string& name);
 
-// Plays `job` and returns its result, failed when the runner died or
-// printed no result; nothing is written but the recording. `started` is
-// told the runner's process id.
-MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const Runner& runner,
+// Plays `job` with the runner program `runner` (vfoot-match) and returns its
+// result, failed when the runner died or printed no result; nothing is
+// written but the recording. `started` is told the runner's process id.
+MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const std::string& runner,
                       const std::function<void(pid_t)>& started = {});
 
 }  // namespace vfoot::tournament

@@ -21,9 +21,11 @@ struct Rating {
 // that a player who won or lost everything still has a finite rating.
 std::vector<double> FitRatings(int32_t players, const std::vector<Game>& games);
 
+inline constexpr int32_t BootstrapResamples = 400;
+
 // The fit with its interval: `resamples` bootstrap samples of the games
 // drawn by a generator seeded with `seed`. A pure function of its arguments.
 std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& games, uint64_t seed,
-                                      int32_t resamples = 400);
+                                      int32_t resamples = BootstrapResamples);
 
 }  // namespace vfoot::tournament

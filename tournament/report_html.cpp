@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tournament/entrant_pages.h"
+#include "tournament/out_dir.h"
+
 namespace vfoot::tournament {
 namespace {
 
@@ -40,7 +43,8 @@ std::string StandingsTable(const ReportModel& m) {
   int place = 0;
   for (const StandingRow& row : m.Standings) {
     const Record& g = row.Games;
-    html += "<tr>" + Cell(std::to_string(++place)) + Cell(Escape(row.Name)) + Cell(row.Sides) +
+    const std::string page = "<a href=\"" + EntrantPageName(row.Name) + "\">" + Escape(row.Name) + "</a>";
+    html += "<tr>" + Cell(std::to_string(++place)) + Cell(page) + Cell(row.Sides) +
             Cell(std::to_string(g.Played)) + Cell(std::to_string(g.Won)) + Cell(std::to_string(g.Drawn)) +
             Cell(std::to_string(g.Lost)) + Cell(std::to_string(g.GoalsFor) + ":" + std::to_string(g.GoalsAgainst)) +
             Cell(std::to_string(g.Points())) + Cell(Number(row.Rating.Value)) +
@@ -125,15 +129,18 @@ std::string Faults(const ReportModel& m) {
 
 std::string Results(const ReportModel& m) {
   std::string html = "<table>\n<tr>";
-  for (const char* h : {"match", "team 1", "team 2", "seed", "score", "recording"}) html += Head(h);
+  for (const char* h : {"match", "team 1", "team 2", "seed", "score", "recording", "watch"}) html += Head(h);
   html += "</tr>\n";
   for (const MatchResult& r : m.Results) {
     html += "<tr>" + Cell(r.Id) + Cell(Escape(r.Team1)) + Cell(Escape(r.Team2)) + Cell(std::to_string(r.Seed));
     if (r.Failed) {
-      html += Cell("failed: " + Escape(r.Reason)) + Cell("");
+      html += Cell("failed: " + Escape(r.Reason)) + Cell("") + Cell("");
     } else {
       html += Cell(std::to_string(r.Sides[0].Goals) + ":" + std::to_string(r.Sides[1].Goals));
       html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(r.Recording) + "\">" + Escape(r.Recording) + "</a>");
+      // Every recording gets its match page (cli/tournament_pages.h).
+      const std::string page = OutDir::ViewerName(r.Id);
+      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(page) + "\">match page</a>");
     }
     html += "</tr>\n";
   }
@@ -148,13 +155,16 @@ std::string ReportHtml(const ReportModel& m) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tournament standings</title>\n"
       "<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:1.5em}"
-      "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right}th{background:#eee}</style>\n"
+      "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right;white-space:nowrap}th{background:#eee}</style>\n"
       "</head>\n<body>\n<h1>Tournament standings</h1>\n";
   html += "<p>" + std::to_string(m.Entrants) + " entrants, " + std::to_string(m.SeedsPerPair) +
           " seeds per pairing and side (" + seeds + ", from master seed " + std::to_string(m.MasterSeed) + "), " +
           m.Length + ". " + std::to_string(m.Played) + " of " + std::to_string(m.Scheduled) + " matches played";
   if (m.Failed > 0) html += ", " + std::to_string(m.Failed) + " failed (run the tournament again to replay them)";
   html += ".</p>\n<h2>Standings</h2>\n" + StandingsTable(m) + "<h2>Ratings with 95 % intervals</h2>\n" +
+          "<p>A Bradley-Terry fit of all results (a draw counts half a win), on the Elo scale averaging "
+          "1500; each interval spans the middle 95 % of the fits to " + std::to_string(BootstrapResamples) +
+          " resamples of the matches, drawn from the master seed.</p>\n" +
           RatingChart(m) + "<h2>Head to head</h2>\n" + HeadToHead(m) + "<h2>Agent faults</h2>\n" + Faults(m) +
           "<h2>Matches</h2>\n" + Results(m) + "</body>\n</html>\n";
   return html;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tournament/entrant_pages.h"
 #include "tournament/report_html.h"
 #include "tournament/report_model.h"
 
@@ -51,7 +52,7 @@ std::string ProgressLine(int32_t done, int32_t running, int32_t total, double el
   return line;
 }
 
-RunSummary PlayMissing(const Plan& plan, const OutDir& out, const Runner& runner, int32_t jobs, bool progress) {
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::string& runner, int32_t jobs, bool progress) {
   RunSummary summary;
   summary.Total = static_cast<int32_t>(plan.Matches.size());
   const auto earlier = out.LoadResults(plan);
@@ -144,7 +145,9 @@ Standings WriteStandings(const Plan& plan, const OutDir& out) {
   WriteFileAtomically(out.Root() / "results.jsonl", ResultsJsonl(standings));
   WriteFileAtomically(out.Root() / "standings.csv", StandingsCsv(standings));
   WriteFileAtomically(out.Root() / "head_to_head.csv", HeadToHeadCsv(plan, standings));
-  WriteFileAtomically(out.Root() / "report.html", ReportHtml(MakeReportModel(plan, standings)));
+  const ReportModel model = MakeReportModel(plan, standings);
+  WriteFileAtomically(out.Root() / "report.html", ReportHtml(model));
+  WriteEntrantPages(out, model);
   return standings;
 }
 

@@ -3,16 +3,22 @@
 #include <QImageReader>
 #include <QString>
 
+#include "config/find_file.h"
+#include "config/printable.h"
 #include "ui/framework_error.h"
 
 namespace vfoot::ui {
 
 void Bitmap::LoadFromFile(const std::filesystem::path& file) {
+  // The image reader would wait on a FIFO for a writer; refuse it unopened.
+  if (const auto kind = IrregularFileKind(file)) {
+    throw FrameworkError("Cannot load bitmap " + Printable(file.string()) + ": not a regular file but " + *kind);
+  }
   const QString name = QString::fromStdString(file.string());
   QImageReader reader(name);
   QImage picture = reader.read();
   if (picture.isNull()) {
-    throw FrameworkError("Cannot load bitmap " + file.string() + ": " +
+    throw FrameworkError("Cannot load bitmap " + Printable(file.string()) + ": " +
                          reader.errorString().toStdString());
   }
   Assign(picture);

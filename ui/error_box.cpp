@@ -15,6 +15,10 @@ bool InteractivePlatform() {
 void ShowErrorBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
+  ShowErrorBoxOnly(text);
+}
+
+void ShowErrorBoxOnly(const std::string& text) {
   if (InteractivePlatform()) {
     QMessageBox::critical(nullptr, QStringLiteral("vfoot"), QString::fromStdString(text));
   }

@@ -10,6 +10,10 @@ namespace vfoot::ui {
 // minimal platforms (tests, headless runs).
 void ShowErrorBox(const std::string& text);
 
+// Shows `text` in an error box on a platform where someone can close it;
+// elsewhere nothing (the caller has printed it already).
+void ShowErrorBoxOnly(const std::string& text);
+
 // Whether the platform shows windows someone can see and close.
 bool InteractivePlatform();
 

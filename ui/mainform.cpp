@@ -11,7 +11,7 @@ namespace vfoot::ui {
 
 TForm1::TForm1(QWidget* owner, std::filesystem::path dir) : TForm1(owner, std::move(dir), nullptr) {}
 
-TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
@@ -36,7 +36,11 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
 
   InitField();
 
-  if (!showsRecording_) {
+  if (showsRecording_) {
+    // The recording moves the state: no agents.
+  } else if (sandboxed) {
+    SeatSandboxed();
+  } else {
     Agents = LoadAgents(dir_);
     SeatAgents();
   }

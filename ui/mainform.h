@@ -19,6 +19,7 @@
 #include "agents/library_agent.h"
 #include "match/match.h"
 #include "record/recorder.h"
+#include "sandbox/seat_teams.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
 
@@ -46,7 +47,10 @@ class TForm1 : public QWidget {
   // instead of playing the match of `dir`, whose BMP/ still gives the
   // bitmaps: no agents are loaded and the timer only redraws; whoever holds
   // the recording moves the state.
-  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown);
+  // With `sandboxed` (and no `shown`), each team's agent runs in a
+  // locked-down host process of its own instead of in this process (this
+  // also throws std::runtime_error when the host program is missing).
+  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed = false);
   ~TForm1() override;
 
   // Event handlers.
@@ -71,6 +75,9 @@ class TForm1 : public QWidget {
 
   // Seats the agents of Agents in the match (again, after Agents changed).
   void SeatAgents();
+  // As the window closes: ends the agent hosts, then writes a line per team
+  // whose agent had faults to standard error.
+  void ReportAgentFaults();
 
   // Controls, in the order of the window description.
   ImageView* FieldImage = nullptr;
@@ -102,6 +109,7 @@ class TForm1 : public QWidget {
   AgentTable Agents;
   std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
   record::Recorder* Recording = nullptr;  // when set, every tick and reset is recorded
+  std::unique_ptr<sandbox::SeatedTeams> SandboxedTeams;  // instead, with --sandbox
   Bitmap FieldBitmap;
 
  private:
@@ -110,6 +118,7 @@ class TForm1 : public QWidget {
   // The main window's outer width, frame included.
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
+  void SeatSandboxed();
   void ShowClock();
 
   std::filesystem::path dir_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "agents/agent_problems.h"
 #include "agents/agents.h"
 #include "config/config_error.h"
 #include "ui/about.h"
@@ -38,6 +39,7 @@ int RunApplication(int argc, char** argv) {
   const auto app = MakeWindowApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
   if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
+  options.Dir = vfoot::options::AbsoluteFolder(options.Dir);  // named in every message
   if (!DisplayExpected()) {
     std::fprintf(stderr,
                  "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "
@@ -54,7 +56,10 @@ int RunApplication(int argc, char** argv) {
     std::fprintf(stderr, "vfoot: %s\n", error.what());
     return 1;
   } catch (const ConfigError& error) {
+    // Standard output and standard error as the runner has them; on a
+    // desktop the same diagnostic in a box, since nobody may watch a terminal.
     ReportConfigError(error);
+    ShowErrorBoxOnly(ConfigDiagnostic(error));
     return 1;
   } catch (const FrameworkError& error) {
     ShowErrorBox(error.what());
@@ -68,6 +73,7 @@ int RunApplication(int argc, char** argv) {
   // The seed of a time-seeded match is otherwise lost; with it, --seed of
   // the headless runner plays the same kickoffs.
   std::fprintf(stderr, "vfoot: seed %d\n", form1->CurrentMatch().SeedUsed);
+  ReportAgentProblems(stderr, "vfoot", form1->Agents);
   form1->show();
   TForm2 form2;
   form2.show();
@@ -75,6 +81,7 @@ int RunApplication(int argc, char** argv) {
   // being set up anew on every tick.
   const AgentCallScope agentCalls;
   application.exec();
+  form1->ReportAgentFaults();
   return FinishWindowRecording(*form1, recording) ? 0 : 1;
 }
 

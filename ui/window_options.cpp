@@ -13,6 +13,9 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
                                "(else Team1.so, Team2.so).");
   auto* dir = app->add_option("DIR", options.Dir, "the match folder");
   vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
+  app->add_flag("--sandbox", options.Sandbox,
+                "run each team's agent in a locked-down host process of its own (as vfoot-match\n"
+                "does) instead of in the window's process");
   auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
                      ->type_name("FILE");
   app->add_option("--replay", options.Replay,

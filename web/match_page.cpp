@@ -3,7 +3,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -66,7 +65,8 @@ std::string FillTemplate(std::string_view page, std::initializer_list<std::pair<
 
 }  // namespace
 
-void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out) {
+void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
+                    std::string_view home) {
   if (frames.Frames() == 0 || frames.BodyCount() == 0) throw PageError("the match has no frames");
   const std::vector<std::string> sprites = SpriteFiles(frames);
 
@@ -104,13 +104,17 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
       {"sprites", sprites},
   };
   std::string data = header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Inside a <script> element the only sequence that matters is "</".
-  for (std::size_t at = 0; (at = data.find("</", at)) != std::string::npos; at += 3) data.replace(at, 2, "<\\/");
+  // Inside a <script> element "</" and "<!--" would end or confuse it; '<'
+  // stands only inside JSON strings, where \u003c says the same.
+  for (std::size_t at = 0; (at = data.find('<', at)) != std::string::npos; at += 6) data.replace(at, 1, "\\u003c");
 
   const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
   const std::string packed = Base64(Deflate(payload));
+  const std::string nav =
+      home.empty() ? "" : "<nav><a href=\"" + EscapeHtml(home) + "\">Турнирная таблица</a></nav>\n  ";
   out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},
                                    {"{{STYLE}}", ViewerCss},
+                                   {"{{NAV}}", nav},
                                    {"{{HEADER}}", data},
                                    {"{{FRAMES}}", packed},
                                    {"{{SCRIPT}}", ViewerJs}});

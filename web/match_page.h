@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "web/match_frames.h"
 
@@ -19,8 +20,10 @@ class PageError : public std::runtime_error {
 };
 
 // Writes the page for `frames`, with the bitmaps of `bmpDir` (the match
-// folder's BMP/: field, goal posts, ball and robot sprites). Throws PageError
-// before writing anything.
-void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out);
+// folder's BMP/: field, goal posts, ball and robot sprites). `home`, when
+// given, is a relative link back to the page that lists the match (a
+// tournament report). Throws PageError before writing anything.
+void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
+                    std::string_view home = {});
 
 }  // namespace vfoot::web

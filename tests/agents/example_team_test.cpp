@@ -80,5 +80,16 @@ TEST(ExampleTeam, AsTeam2BeatsAStillTeam) {
   RecordProperty("goals", score.team2);
 }
 
+// The short C++ example, one library for both sides, scores from either end.
+TEST(ExampleTeam, CppExampleScoresFromBothEnds) {
+  const Score asTeam1 = PlayHalves("cpp_vs_still");
+  const Score asTeam2 = PlayHalves("still_vs_cpp");
+  EXPECT_GT(asTeam1.team1, 0);
+  EXPECT_EQ(asTeam1.team2, 0);
+  EXPECT_GT(asTeam2.team2, 0);
+  EXPECT_EQ(asTeam2.team1, 0);
+  RecordProperty("goals", asTeam1.team1 + asTeam2.team2);
+}
+
 }  // namespace
 }  // namespace vfoot

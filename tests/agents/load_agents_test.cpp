@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "agent_folders.h"
@@ -81,12 +83,28 @@ class ScratchFolder : public ::testing::Test {
   fs::path dir;
 };
 
+// A FIFO or a folder is refused before the loader would open it (a FIFO
+// would keep it waiting for a writer).
 TEST_F(ScratchFolder, FileThatIsNoLibraryIsAProblem) {
-  std::ofstream(dir / "Team1.dll") << "MZ this is not a shared object\n";
-  const AgentTable agents = LoadAgents(dir);
-  EXPECT_EQ(agents.Team1Library, nullptr);
-  EXPECT_EQ(agents.Team1Entry, nullptr);
-  EXPECT_NE(agents.Team1Problem.find("Team1.dll"), std::string::npos) << agents.Team1Problem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"text", [](const fs::path& p) { std::ofstream(p) << "MZ this is not a shared object\n"; }, "Team1.dll"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Team1.dll is a FIFO"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "Team1.dll is a directory"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "Team1.dll");
+    c.make(dir / "Team1.dll");
+    const AgentTable agents = LoadAgents(dir);
+    EXPECT_EQ(agents.Team1Library, nullptr) << c.name;
+    EXPECT_EQ(agents.Team1Entry, nullptr) << c.name;
+    EXPECT_NE(agents.Team1Problem.find(c.problem), std::string::npos) << c.name << ": " << agents.Team1Problem;
+  }
 }
 
 TEST_F(ScratchFolder, EmptyOrMissingFolderLoadsNothing) {

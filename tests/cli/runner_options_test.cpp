@@ -34,6 +34,7 @@ TEST(RunnerOptions, RefusesBadUsage) {
       {"--ticks"},          {"--ticks", "-1"},         {"--ticks", "12x"},
       {"--seed", "99999999999"}, {"--hand", "2"},      {"--target", "1,2"},
       {"--target", "1;2", "--hand", "1"}, {"--bogus"}, {"a", "b"},
+      {"a", "--default-match"},
   };
   for (const auto& args : cases) {
     std::string error;

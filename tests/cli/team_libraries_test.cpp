@@ -62,8 +62,8 @@ TEST_F(FolderWithoutAgents, AFolderOrAFifoIsNoLibrary) {
   ASSERT_EQ(::mkfifo((dir / "fifo.dll").c_str(), 0600), 0);
   const ProgramResult r = RunProgram(dir, Runner + " --ticks 10 --team1 folder.dll --team2 fifo.dll");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("team 1 has no agent: folder.dll is a directory"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("team 2 has no agent: fifo.dll is a FIFO"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("folder.dll is a directory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("fifo.dll is a FIFO"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vfoot {
 namespace {
@@ -22,6 +23,8 @@ struct ReportCase {
   std::string reason;
   std::string expectedOut;
   std::string expectedErr;
+  std::string folder = "";
+  std::vector<std::string> warnings = {};
 };
 
 TEST(ReportConfigError, WritesStdoutMarkerAndOneDiagnosticLine) {
@@ -31,12 +34,20 @@ TEST(ReportConfigError, WritesStdoutMarkerAndOneDiagnosticLine) {
       {ConfigError::Kind::BadContent, 0, "", "file has 21 lines, 22 needed", "ERROR READING FILE",
        "vfoot: arg.cfg: file has 21 lines, 22 needed\n"},
       {ConfigError::Kind::CannotOpen, 0, "", "no such file", "", "vfoot: cannot open arg.cfg: no such file\n"},
+      // The folder looked in, and the value's control bytes escaped.
+      {ConfigError::Kind::BadContent, 13, "4\x1b[2J", "value does not evaluate", "ERROR READING FILE",
+       "vfoot: /m/arg.cfg:13: value does not evaluate: \"4\\x1b[2J\"\n", "/m"},
+      {ConfigError::Kind::CannotOpen, 0, "", "not a regular file but a FIFO", "",
+       "vfoot: cannot open /m/arg.cfg: not a regular file but a FIFO\n", "/m"},
+      // Warnings before a failure join its one line.
+      {ConfigError::Kind::BadContent, 3, "", "line has no '('", "ERROR READING FILE",
+       "vfoot: arg.cfg:3: line has no '(' (after W1; and 1 more warnings)\n", "", {"W1", "W2"}},
   };
   for (const ReportCase& c : cases) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    ConfigError error(c.kind, "arg.cfg", c.line, c.text, c.reason);
+    ConfigError error(c.kind, "arg.cfg", c.line, c.text, c.reason, c.folder, c.warnings);
     ReportConfigError(error, out, err);
     EXPECT_EQ(Contents(out), c.expectedOut);
     EXPECT_EQ(Contents(err), c.expectedErr);

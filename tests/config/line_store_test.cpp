@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,44 @@ TEST(ReadLines, PiecesLineEndsAndCase) {
       {"Cyrillic bytes kept", "\xcf\xf0\xe8 \xd0\xbf\xd1\x80 pi", {"\xcf\xf0\xe8 \xd0\xbf\xd1\x80 PI"}},
   };
   for (const LineCase& c : cases) EXPECT_EQ(ReadBack(c.content), c.expected) << c.name;
+}
+
+// Each physical line cut into several stored lines is warned about as
+// "<stored line>:<its characters>:<stored lines made>", when it begins at or
+// before the last line a reader takes.
+TEST(ReadLines, WarnsAboutCutLinesUpToTheLastLineRead) {
+  struct CutCase {
+    const char* name;
+    std::string content;
+    int32_t last;
+    std::vector<std::string> expected;
+  };
+  const CutCase cases[] = {
+      {"148 chars", Chars(148) + "\nz", 22, {}},
+      {"149 chars", Chars(149) + "\nz", 22, {"1:149:2"}},
+      {"149 chars CRLF", Chars(149) + "\r\nz", 22, {"1:149:2"}},
+      {"149 chars at end", Chars(149), 22, {}},
+      {"two cut lines", Chars(200) + "\n" + Chars(300) + "\n", 22, {"1:200:2", "3:300:3"}},
+      {"298 chars", Chars(298) + "\n", 22, {"1:298:3"}},
+      {"cut after the last line read", "a\n" + Chars(200), 1, {}},
+      {"cut on the last line read", "a\n" + Chars(200), 2, {"2:200:2"}},
+  };
+  const std::regex warning(R"(arg\.cfg:(\d+): warning: a line of (\d+) characters is read as (\d+) lines)");
+  for (const CutCase& c : cases) {
+    ScratchDir dir;
+    dir.Write("arg.cfg", c.content);
+    Config config;
+    ReadLines(config, dir.path(), "arg.cfg");
+    WarnAboutCutLines(config, c.last);
+    std::vector<std::string> found;
+    for (const std::string& w : config.Warnings) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(w, m, warning)) << w;
+      found.push_back(m[1].str() + ":" + m[2].str() + ":" + m[3].str());
+    }
+    EXPECT_EQ(found, c.expected) << c.name;
+    FreeLines(config);
+  }
 }
 
 TEST(ReadLines, KeepsAtMost500Lines) {

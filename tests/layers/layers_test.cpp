@@ -26,11 +26,12 @@ const Layers Allowed = {
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {}},
+    {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
     {"web", {"sim", "sdk", "protocol", "config"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
     {"tournament", {}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},
 };
 

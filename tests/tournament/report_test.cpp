@@ -50,11 +50,11 @@ TEST(ReportHtml, LinksRecordingsShowsFailuresAndFetchesNothing) {
   played.Team1 = "a";
   played.Team2 = "b";
   played.Sides[0].Goals = 1;
-  played.Recording = "recordings/0001.rec";
+  played.Recording = "recordings/0001.vfr";
   results["0001"] = played;
   results["0002"] = FailedResult(plan, plan.Matches[1], "vfoot-match exited with status 1: <no arg.cfg>");
   const std::string html = ReportHtml(MakeReportModel(plan, ComputeStandings(plan, results)));
-  EXPECT_NE(html.find("<a href=\"recordings/0001.rec\">"), std::string::npos);
+  EXPECT_NE(html.find("<a href=\"recordings/0001.vfr\">"), std::string::npos);
   EXPECT_NE(html.find("failed: vfoot-match exited with status 1: &lt;no arg.cfg&gt;"), std::string::npos);
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_NE(html.find("1 of 2 matches played, 1 failed"), std::string::npos);

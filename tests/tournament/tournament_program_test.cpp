@@ -56,16 +56,23 @@ TEST_F(FixtureTournament, ExampleTeamWinsWithConsistentCounts) {
   // Every match once, each as one line; the seeds are written down.
   std::ifstream results(Fixture() / "results.jsonl");
   std::set<std::string> ids;
+  const std::string report = Slurp(Fixture() / "report.html");
   for (std::string line; std::getline(results, line);) {
     const auto j = nlohmann::json::parse(line);
     EXPECT_EQ(j["status"], "ok");
     ids.insert(j["id"].get<std::string>());
+    // Each result is linked to its recording, which replays to the same match.
+    const std::string recording = j["recording"];
+    EXPECT_NE(report.find("<a href=\"" + recording + "\">"), std::string::npos) << recording;
+    if (ids.size() == 1) {
+      const ProgramResult verify = RunProgram(Fixture(), std::string(VFOOT_REPLAY) + " --verify " + recording);
+      EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    }
   }
   EXPECT_EQ(ids.size(), 12u);
   const auto plan = nlohmann::json::parse(Slurp(Fixture() / "tournament.json"));
   EXPECT_EQ(plan["seeds"].size(), 2u);
 
-  const std::string report = Slurp(Fixture() / "report.html");
   EXPECT_NE(report.find("<svg"), std::string::npos);
   EXPECT_NE(report.find("example.so"), std::string::npos);
   EXPECT_EQ(report.find("src="), std::string::npos) << "the page fetches nothing";

@@ -2,12 +2,14 @@
 // the start-up names its cause on standard error and ends with status 1, in
 // the order the construction meets them; a good folder keeps running.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "tests/ui/match_folder.h"
 
@@ -85,6 +87,12 @@ TEST(StartupTest, EveryFailureStopsTheStartUpWithItsCause) {
        [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.Width = "4/0+"; })); }, "arg.cfg",
        "ERROR READING FILE"},
       {"team file missing", [](MatchFolder& f) { f.Remove("TEAM2.cfg"); }, "TEAM2.cfg"},
+      {"field bitmap a FIFO",
+       [](MatchFolder& f) {
+         f.Remove("BMP/field.bmp");
+         ::mkfifo((f.Dir() / "BMP/field.bmp").c_str(), 0600);
+       },
+       "field.bmp: not a regular file but a FIFO"},
       // The construction meets them in order: bitmaps before the match,
       // the match before the sprites, the ball before the robots.
       {"field bitmap before configuration",
@@ -134,6 +142,38 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
   EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find("vfoot: seed "), std::string::npos) << result.Err;  // the clock's seed, to replay it
+}
+
+// On a desktop (an X server here) a configuration failure also waits in an
+// error box; standard output and standard error stay as everywhere else.
+TEST(StartupTest, ConfigurationFailureOnADesktopAlsoShowsTheBox) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  MatchFolder folder;
+  folder.Write(With([](MatchSettings& s) { s.Width = "4/0+"; }));
+  std::string command = "cd '";
+  command.append(folder.Dir().string())
+      .append("' && xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "' >out.txt 2>err.txt </dev/null");
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 124);  // still waiting in the box when stopped
+  EXPECT_EQ(Slurp(folder.Dir() / "out.txt"), "ERROR READING FILE");
+  // Qt may add lines of its own about the X session; ours is one line.
+  std::istringstream err(Slurp(folder.Dir() / "err.txt"));
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(err, line);) {
+    if (line.starts_with("vfoot")) ours.push_back(line);
+  }
+  ASSERT_EQ(ours.size(), 1u) << err.str();
+  EXPECT_NE(ours[0].find("arg.cfg:9"), std::string::npos) << ours[0];
+}
+
+TEST(StartupTest, AgentLoadProblemsAreReported) {
+  MatchFolder folder;
+  folder.WriteText("Team1.dll", "not a library");
+  const RunResult result = RunVfoot(folder.Dir(), 2);
+  EXPECT_EQ(result.Status, 124) << result.Err;  // the match goes on without that team's agent
+  EXPECT_NE(result.Err.find("vfoot: team 1 has no agent: "), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find((folder.Dir() / "Team1.dll").string()), std::string::npos) << result.Err;
 }
 
 TEST(StartupTest, MatchFolderGivenOnTheCommandLine) {

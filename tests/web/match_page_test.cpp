@@ -133,15 +133,23 @@ TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
 }
 
 TEST(MatchPage, TheDefaultMatchIsOneSmallSelfContainedFile) {
-  const MatchFrames frames = testing::PlayFrames(VFOOT_MATCH_DIR, 7);
+  MatchFrames frames = testing::PlayFrames(VFOOT_MATCH_DIR, 7);
   ASSERT_EQ(frames.Frames(), 48003);
+  // Names that would end or confuse the script element holding them.
+  frames.TeamNames = {"</script>", "<!--<script>"};
   std::ostringstream out;
   WriteMatchPage(frames, fs::path(VFOOT_MATCH_DIR) / "BMP", out);
   const std::string page = out.str();
   EXPECT_LE(page.size(), 10u << 20);
   EXPECT_NE(page.find("<noscript>"), std::string::npos);
-  // Nothing the browser would fetch: no external script, style, image or font.
-  EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=|url\(|@import|https?:)", std::regex::icase)));
+  std::size_t closings = 0;
+  for (std::size_t at = 0; (at = page.find("</script>", at)) != std::string::npos; ++at) ++closings;
+  EXPECT_EQ(closings, 3u);  // the header, the frames, the script
+  EXPECT_EQ(page.find("<!--"), std::string::npos);
+  // Nothing the browser would fetch: no external script, style, image or
+  // font (the empty icon is inline, so that no favicon is asked for).
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=\s*"(?!data:)|url\(|@import|https?:)", std::regex::icase)));
+  EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
   std::printf("default match page: %zu bytes\n", page.size());
 }
 

@@ -14,8 +14,9 @@ export async function launch(executable) {
     '--disable-background-networking', '--disable-sync', '--mute-audio',
     '--window-size=1000,800', '--force-device-scale-factor=1', 'about:blank',
   ];
-  // The sandbox cannot start as root (containers, CI).
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  // Chromium's sandbox cannot start as root nor in many CI containers; the
+  // pages opened here are our own.
+  args.unshift('--no-sandbox');
   const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });

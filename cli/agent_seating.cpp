@@ -1,0 +1,46 @@
+#include "cli/agent_seating.h"
+
+namespace vfoot::cli {
+
+sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
+  sandbox::SeatOptions seat;
+  seat.Sandboxed = !options.InProcess;
+  if (options.Team1Library) seat.Given[0] = *options.Team1Library;
+  if (options.Team2Library) seat.Given[1] = *options.Team2Library;
+  seat.Sandbox.HostProgram = sandbox::HostBesideThisProgram();
+  seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
+  seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
+  seat.Sandbox.MemoryBytes = static_cast<uint64_t>(options.TeamMemoryMegabytes) << 20;
+  if (options.AgentLogDir) seat.Sandbox.LogDir = *options.AgentLogDir;
+  return seat;
+}
+
+std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match) {
+  return {teams.Report(1, match.State.GoalsRight, match.Faults[0]),
+          teams.Report(2, match.State.GoalsLeft, match.Faults[1])};
+}
+
+nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports) {
+  auto teams = nlohmann::ordered_json::array();
+  for (const sandbox::TeamReport& r : reports) {
+    nlohmann::ordered_json agent;
+    agent["status"] = sandbox::AgentStatus(r);
+    if (!r.Problem.empty()) agent["reason"] = r.Problem;
+    agent["faults"] = nlohmann::ordered_json::object();
+    agent["first"] = nlohmann::ordered_json::array();
+    for (int k = 0; k < FaultKindCount; ++k) {
+      if (r.Faults.Count[k] == 0) continue;
+      const char* kind = FaultKindName(static_cast<FaultKind>(k));
+      agent["faults"][kind] = r.Faults.Count[k];
+      agent["first"].push_back({{"kind", kind}, {"tick", r.Faults.First[k].Tick}, {"robot", r.Faults.First[k].Robot}});
+    }
+    agent["cpu_seconds"] = r.CpuSeconds;
+    teams.push_back({{"team", r.Team},
+                     {"library", r.Library ? nlohmann::ordered_json(r.Library->string()) : nlohmann::ordered_json()},
+                     {"goals", r.Goals},
+                     {"agent", agent}});
+  }
+  return teams;
+}
+
+}  // namespace vfoot::cli

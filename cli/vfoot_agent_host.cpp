@@ -1,0 +1,58 @@
+// vfoot-agent-host: the process a team's agent library runs in, started by
+// the simulator for each team (--serve, through a channel it passes). On its
+// own it checks a library safely: --probe LIB loads it in a locked-down host
+// and prints one JSON line saying what it exports.
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "options/command_line.h"
+#include "sandbox/agent_host.h"
+#include "sandbox/probe.h"
+
+namespace {
+
+constexpr int64_t ProbeMilliseconds = 1000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string probe;
+  bool serve = false;
+  int64_t limit = ProbeMilliseconds;
+  vfoot::sandbox::HostArguments host;
+  CLI::App app;
+  vfoot::options::ConfigureApp(app, "vfoot-agent-host",
+                               "Runs one team's agent library locked down for the simulator. On its own:\n"
+                               "--probe LIB loads LIB in such a host and prints what it exports as JSON.");
+  auto* probeOption = app.add_option("--probe", probe, "load LIB in a locked-down host and report on it")
+                          ->type_name("LIB");
+  app.add_option("--call-limit", limit, "wall time allowed for loading, in milliseconds (default 1000)")
+      ->type_name("MS")
+      ->check(CLI::PositiveNumber)
+      ->needs(probeOption);
+  // Set by the simulator only.
+  auto* serveFlag = app.add_flag("--serve", serve)->group("");
+  app.add_option("--library", host.Library)->group("")->needs(serveFlag);
+  app.add_option("--team", host.Team)->group("")->needs(serveFlag)->check(CLI::Range(0, 2));
+  app.add_option("--count", host.Count)->group("")->needs(serveFlag)->check(CLI::Range(0, 1 << 20));
+  app.add_option("--channel", host.Channel)->group("")->needs(serveFlag);
+  app.add_flag("--own-ipc", host.OwnIpc)->group("")->needs(serveFlag);
+  serveFlag->excludes(probeOption);
+  if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
+
+  if (serve) return vfoot::sandbox::RunHost(host);
+  if (probe.empty()) {
+    std::fprintf(stderr, "vfoot-agent-host: give --probe LIB (the simulator starts the hosts it needs itself)\n");
+    return vfoot::options::UsageStatus;
+  }
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto result = vfoot::sandbox::ProbeLibrary(ec ? std::filesystem::path(argv[0]) : self, probe, limit);
+  nlohmann::ordered_json line = {{"library", probe},          {"loadable", result.Loadable},
+                                 {"team1", result.Team1},     {"team2", result.Team2},
+                                 {"error", result.Error}};
+  std::printf("%s\n", line.dump().c_str());
+  return 0;
+}

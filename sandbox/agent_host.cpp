@@ -1,0 +1,141 @@
+#include "sandbox/agent_host.h"
+
+#include <signal.h>
+#include <sched.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "agents/agent_library.h"
+#include "agents/agents.h"
+#include "agents/library_agent.h"
+#include "protocol/snapshot.h"
+#include "sandbox/channel.h"
+#include "sandbox/lockdown.h"
+
+namespace vfoot::sandbox {
+namespace {
+
+// How long the host keeps spinning for the next batch before it sleeps.
+constexpr int64_t SpinNanoseconds = 200 * 1000;
+
+// Standard output gets a buffer of ours before the library loads: stdio then
+// never needs to ask the system what the descriptor is, which the locked
+// down process may not.
+char outputBuffer[4096];
+
+void Publish(HostControl& control, HostState state) {
+  control.State.store(static_cast<uint32_t>(state), std::memory_order_seq_cst);
+  WakeWord(control.State);
+}
+
+// The host is the first process of its own process namespace, and there a
+// signal without a handler that would end a normal process is ignored. So
+// that raise(SIGTERM) or abort() end the host as they would end the
+// simulator, these end it explicitly, as 128 + the signal's number.
+void EndOnSignal(int signalNumber) { _exit(128 + signalNumber); }
+
+void EndOnTerminatingSignals() {
+  const int terminating[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGABRT, SIGTRAP, SIGUSR1, SIGUSR2,
+                             SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF,
+                             SIGIO,   SIGPWR,    SIGSYS,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : terminating) sigaction(s, &action, nullptr);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaction(s, &action, nullptr);
+}
+
+[[noreturn]] void FailLoading(HostControl& control, const std::string& problem) {
+  std::snprintf(control.Error, sizeof control.Error, "%s", problem.c_str());
+  Publish(control, HostState::LoadFailed);
+  _exit(0);
+}
+
+// Waits for the next request (or the end); false when asked to end.
+bool NextRequest(HostControl& control, uint32_t& seen) {
+  if (!SpinWhile(control.Request, seen, SpinNanoseconds)) {
+    while (control.Request.load(std::memory_order_seq_cst) == seen) {
+      control.HostWaiting.store(1, std::memory_order_seq_cst);
+      if (control.Request.load(std::memory_order_seq_cst) != seen) break;
+      WaitWord(control.Request, seen, -1);
+    }
+    control.HostWaiting.store(0, std::memory_order_relaxed);
+  }
+  seen = control.Request.load(std::memory_order_acquire);
+  return control.Quit.load(std::memory_order_acquire) == 0;
+}
+
+void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry entry) {
+  HostControl& control = Control(channel);
+  AnswerSlot* slots = Slots(channel, layout);
+  LibraryAgent agent(entry);
+  WorldSnapshot view(count), kept(count);
+  uint32_t seen = 0;  // a fresh channel: the first request may come before we look
+  while (NextRequest(control, seen)) {
+    const int32_t first = control.First, last = control.Last, keep = control.Keep;
+    if (first < 1 || last >= count || first > last) continue;
+    std::memcpy(view.Data(), ViewBytes(channel, layout), layout.BlockBytes);
+    for (int32_t i = first; i <= last; ++i) {
+      AgentAnswer answer;
+      agent.PlayRobot(view, i, keep, kept, answer);
+      AnswerSlot& slot = slots[i];
+      slot.Turn = answer.Turn;
+      slot.Accel = answer.Accel;
+      slot.Faulted = answer.Faulted ? 1 : 0;
+      slot.Fault = static_cast<uint8_t>(answer.Fault);
+      std::memcpy(slot.Label, view.Label(i), sizeof slot.Label);
+      if (i == keep) std::memcpy(KeptBytes(channel, layout), kept.Data(), layout.BlockBytes);
+      control.Done.fetch_add(1, std::memory_order_seq_cst);
+      if (control.SimulatorWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Done);
+    }
+  }
+}
+
+}  // namespace
+
+int RunHost(const HostArguments& arguments) {
+  const ChannelLayout layout(arguments.Count);
+  shmid_ds segment{};
+  void* channel = nullptr;
+  if (shmctl(arguments.Channel, IPC_STAT, &segment) != 0 || segment.shm_segsz < layout.Total ||
+      (channel = shmat(arguments.Channel, nullptr, 0)) == reinterpret_cast<void*>(-1)) {
+    std::fprintf(stderr, "vfoot-agent-host: no channel %d: this program is started by the simulator\n",
+                 arguments.Channel);
+    return 2;
+  }
+  // From now on no other segment of the simulator's can be reached.
+  if (arguments.OwnIpc) unshare(CLONE_NEWIPC);
+  HostControl& control = Control(channel);
+  std::setvbuf(stdout, outputBuffer, _IOLBF, sizeof outputBuffer);
+  EndOnTerminatingSignals();
+
+  std::string problem;
+  void* library = OpenLibrary(arguments.Library, problem);
+  if (library == nullptr) FailLoading(control, problem);
+  std::string missing1, missing2;
+  void* team1 = FindEntry(library, "Team1_Agent", missing1);
+  void* team2 = FindEntry(library, "Team2_Agent", missing2);
+  control.Entries = (team1 != nullptr ? HasTeam1Entry : 0) | (team2 != nullptr ? HasTeam2Entry : 0);
+  if (arguments.Team == 0) {
+    Publish(control, HostState::Ready);
+    _exit(0);
+  }
+  void* entry = arguments.Team == 1 ? team1 : team2;
+  if (entry == nullptr) FailLoading(control, arguments.Team == 1 ? missing1 : missing2);
+
+  // The fault handlers stay installed for the host's life: the locked-down
+  // process could not install them call by call.
+  const AgentCallScope calls;
+  if (!LockDown(problem)) FailLoading(control, problem);
+  Publish(control, HostState::Ready);
+  Serve(channel, layout, arguments.Count, reinterpret_cast<AgentEntry>(entry));
+  // The library's destructors run now, as they would at the end of the
+  // simulator's own process.
+  std::exit(0);
+}
+
+}  // namespace vfoot::sandbox

@@ -1,0 +1,25 @@
+// Checking an agent library without trusting it: it is loaded in a
+// locked-down host process of its own, which reports the entry points it
+// exports and ends. A library that crashes or hangs while loading harms only
+// that process.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vfoot::sandbox {
+
+struct ProbeResult {
+  bool Loadable = false;
+  bool Team1 = false;  // exports Team1_Agent
+  bool Team2 = false;  // exports Team2_Agent
+  std::string Error;   // why it is not loadable ("" when it is)
+};
+
+// Loads `library` in a host started from `program`, allowing it
+// `limitMilliseconds` of wall time.
+ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
+                         int64_t limitMilliseconds);
+
+}  // namespace vfoot::sandbox

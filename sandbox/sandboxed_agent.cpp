@@ -1,0 +1,260 @@
+#include "sandbox/sandboxed_agent.h"
+
+#include "sandbox/channel_answers.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace vfoot::sandbox {
+namespace {
+
+constexpr int64_t Million = 1000000;
+// How long the simulator spins for an answer before it sleeps, and how long
+// each sleep lasts at most, so that a host that died is noticed soon.
+constexpr int64_t SpinNanoseconds = 100 * 1000;
+constexpr int64_t SliceNanoseconds = 2 * Million;
+constexpr int64_t CpuReadNanoseconds = 10 * Million;
+
+int64_t Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+AgentAnswer FaultAnswer(FaultKind kind) {
+  AgentAnswer answer;
+  answer.Faulted = true;
+  answer.Fault = kind;
+  return answer;
+}
+
+}  // namespace
+
+std::filesystem::path HostBesideThisProgram() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (ec ? std::filesystem::path(".") : self.parent_path()) / "vfoot-agent-host";
+}
+
+SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team,
+                               int32_t count)
+    : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
+  if (settings_.LogDir) {
+    const auto path = *settings_.LogDir / ("team" + std::to_string(team) + ".log");
+    log_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  }
+}
+
+SandboxedAgent::~SandboxedAgent() {
+  host_.Kill();
+  if (log_ >= 0) close(log_);
+}
+
+void SandboxedAgent::Note(const std::string& line) {
+  if (log_ < 0) return;
+  const std::string text = "vfoot: " + line + "\n";
+  if (write(log_, text.data(), text.size()) < 0) {
+    // A full or failing log loses the note only.
+  }
+}
+
+double SandboxedAgent::CpuSeconds() const { return retiredCpu_ + host_.CpuSeconds(); }
+
+bool SandboxedAgent::BudgetSpent() {
+  // Reading another process's clock is a system call: between the batches
+  // of a fast match it is read every few milliseconds only. The kernel's
+  // processor-time limit on the host holds in between.
+  const int64_t now = Now();
+  if (now - cpuReadAt_ >= CpuReadNanoseconds || !ready_) {
+    cpuReadAt_ = now;
+    cpuSeen_ = CpuSeconds();
+  }
+  return cpuSeen_ >= settings_.TeamCpuSeconds;
+}
+
+void SandboxedAgent::Retire(const char* why) {
+  if (host_.Running()) host_.Kill();
+  if (why != nullptr) Note(std::string("the agent host ") + why + ": " + DescribeEnd(host_.Status()));
+  retiredCpu_ += host_.CpuSeconds();
+  ready_ = false;
+}
+
+SandboxedAgent::Launched SandboxedAgent::Launch() {
+  HostSpec spec;
+  spec.Program = settings_.HostProgram;
+  spec.Library = library_;
+  spec.Team = team_;
+  spec.Count = count_;
+  spec.OutputFd = log_;
+  spec.MemoryBytes = settings_.MemoryBytes;
+  const double left = settings_.TeamCpuSeconds - CpuSeconds();
+  spec.CpuSeconds = left > 0 ? static_cast<uint64_t>(std::ceil(left)) : 1;
+  spec.OutputBytes = settings_.LogBytes;
+  std::string problem;
+  if (!host_.Start(spec, problem)) {
+    Note(problem);
+    return Launched::Failed;
+  }
+  switch (host_.WaitReady(settings_.CallLimitMilliseconds * Million)) {
+    case HostStart::Ready:
+      ready_ = true;
+      return Launched::Ready;
+    case HostStart::LoadFailed:
+      refusal_ = host_.LoadError();
+      Retire(nullptr);
+      Note("the agent host cannot play the library: " + refusal_);
+      return Launched::Refused;
+    case HostStart::Died:
+      Retire("ended while loading the library");
+      return Launched::Failed;
+    case HostStart::TimedOut:
+      Retire("took longer than the call limit to load the library and was ended");
+      return Launched::Failed;
+  }
+  return Launched::Failed;
+}
+
+bool SandboxedAgent::Start(std::string& problem) {
+  const Launched launched = Launch();
+  if (launched == Launched::Refused) {
+    problem = refusal_;
+    return false;
+  }
+  startFailed_ = launched == Launched::Failed;
+  return true;
+}
+
+SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep,
+                                               WorldSnapshot& kept, AgentAnswer* answers, int32_t first,
+                                               int32_t& completed) {
+  void* channel = host_.Channel();
+  const ChannelLayout& layout = host_.Layout();
+  HostControl& control = Control(channel);
+  std::memcpy(ViewBytes(channel, layout), view.Data(), layout.BlockBytes);
+  control.First = from;
+  control.Last = last;
+  control.Keep = keep;
+  const uint32_t base = control.Done.load(std::memory_order_acquire);
+  control.Request.fetch_add(1, std::memory_order_seq_cst);
+  if (control.HostWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Request);
+
+  const auto wanted = static_cast<uint32_t>(last - from + 1);
+  const int64_t limit = settings_.CallLimitMilliseconds * Million;
+  uint32_t seen = base;
+  int64_t now = Now();
+  int64_t deadline = now + limit;
+  int64_t spinUntil = now + SpinNanoseconds;
+  Batch outcome = Batch::Done;
+  for (;;) {
+    const uint32_t done = control.Done.load(std::memory_order_acquire);
+    if (done - base >= wanted) break;
+    now = Now();
+    if (done != seen) {  // a call finished: the next one has its own limit
+      seen = done;
+      deadline = now + limit;
+      spinUntil = now + SpinNanoseconds;
+    }
+    if (now < spinUntil) {
+      SpinWhile(control.Done, done, spinUntil - now);
+      continue;
+    }
+    if (now >= deadline) {
+      outcome = Batch::TimedOut;
+      break;
+    }
+    control.SimulatorWaiting.store(1, std::memory_order_seq_cst);
+    if (control.Done.load(std::memory_order_seq_cst) == done) {
+      const int64_t left = deadline - now;
+      WaitWord(control.Done, done, left < SliceNanoseconds ? left : SliceNanoseconds);
+    }
+    control.SimulatorWaiting.store(0, std::memory_order_relaxed);
+    if (control.Done.load(std::memory_order_acquire) == done && !host_.Alive()) {
+      outcome = Batch::Died;
+      break;
+    }
+  }
+  completed = outcome == Batch::Done
+                  ? static_cast<int32_t>(wanted)
+                  : CompletedCalls(base, control.Done.load(std::memory_order_acquire), wanted);
+  TakeAnswers(channel, layout, from, completed, keep, view, kept, answers + (from - first));
+  return outcome;
+}
+
+void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep,
+                              WorldSnapshot& kept, AgentAnswer* answers) {
+  int32_t i = first;
+  while (i <= last) {
+    if (!stopped_ && BudgetSpent()) {
+      Retire(nullptr);
+      Note("the team's processor time is spent: its robots stand from now on");
+      stopped_ = true;
+    }
+    if (stopped_) {
+      answers[i - first] = FaultAnswer(FaultKind::Budget);
+      ++i;
+      continue;
+    }
+    if (startFailed_) {  // the first host never got ready: this call is lost
+      startFailed_ = false;
+      answers[i - first] = FaultAnswer(FaultKind::HostDied);
+      ++i;
+      continue;
+    }
+    if (!ready_) {
+      if (restarts_ >= settings_.MaxRestarts) {
+        Note("the agent host was restarted " + std::to_string(restarts_) +
+             " times: the team's robots stand from now on");
+        stopped_ = true;
+        continue;
+      }
+      ++restarts_;
+      if (Launch() != Launched::Ready) {
+        answers[i - first] = FaultAnswer(FaultKind::HostDied);
+        ++i;
+        continue;
+      }
+    }
+    int32_t completed = 0;
+    const Batch outcome = RunBatch(view, i, last, keep, kept, answers, first, completed);
+    i += completed;
+    if (outcome == Batch::Done) break;
+    const bool timedOut = outcome == Batch::TimedOut;
+    Retire(timedOut ? "overran the call limit and was ended" : "ended during a call");
+    // A host the kernel ended for its processor time spent its budget.
+    answers[i - first] = FaultAnswer(BudgetSpent() ? FaultKind::Budget
+                                     : timedOut    ? FaultKind::TimeLimit
+                                                   : FaultKind::HostDied);
+    ++i;
+  }
+}
+
+void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {
+  if (!ready_ || !host_.Alive()) {
+    Retire(nullptr);
+    return;
+  }
+  HostControl& control = Control(host_.Channel());
+  control.Quit.store(1, std::memory_order_seq_cst);
+  control.Request.fetch_add(1, std::memory_order_seq_cst);
+  WakeWord(control.Request);
+  if (!host_.WaitExit(settings_.CallLimitMilliseconds * Million)) {
+    faults.Note(FaultKind::TimeLimit, tick, 0);
+    Retire("did not end within the call limit after the match");
+    return;
+  }
+  const int status = host_.Status();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    faults.Note(FaultKind::HostDied, tick, 0);
+    Retire("failed as the library was unloaded");
+    return;
+  }
+  Retire(nullptr);
+}
+
+}  // namespace vfoot::sandbox

@@ -1,0 +1,81 @@
+// A team's agent played in a host process of its own (vfoot-agent-host):
+// the library is loaded and called there, locked down, and the simulator
+// sees only the answers in the shared channel. A call that runs past its
+// limit, or whose host ends, costs its robot the call; the host is started
+// again for the next call, a few times a match; after that, or once the
+// team's processor time is spent, the team plays on with zero commands.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "agents/team_agent.h"
+#include "agents/team_faults.h"
+#include "sandbox/host_process.h"
+
+namespace vfoot::sandbox {
+
+struct SandboxSettings {
+  std::filesystem::path HostProgram;           // vfoot-agent-host
+  int64_t CallLimitMilliseconds = 1000;        // wall time of one call, and of loading
+  double TeamCpuSeconds = 600;                 // processor time of a team's hosts over the match
+  uint64_t MemoryBytes = uint64_t{1} << 30;    // address space of a host
+  std::optional<std::filesystem::path> LogDir; // team1.log, team2.log; none: output discarded
+  uint64_t LogBytes = uint64_t{1} << 20;       // size limit of a team's log
+  int MaxRestarts = 3;                         // fresh hosts per match after the first
+};
+
+// vfoot-agent-host beside the running program.
+std::filesystem::path HostBesideThisProgram();
+
+class SandboxedAgent : public TeamAgent {
+ public:
+  SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team, int32_t count);
+  ~SandboxedAgent() override;
+
+  // Starts the first host and waits until it is ready. False when the
+  // library cannot be played at all (not loadable, no entry point): the
+  // team has no agent, for the reason in `problem`. A host that dies or
+  // hangs while loading is a fault of the first call instead.
+  bool Start(std::string& problem);
+
+  void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
+                AgentAnswer* answers) override;
+  bool Stopped() const override { return stopped_; }
+  double CpuSeconds() const override;
+
+  // Ends the host once the match is over, letting the library's destructors
+  // run; one that crashes or hangs is noted in `faults` at `tick`, robot 0.
+  void Finish(TeamFaults& faults, int64_t tick);
+
+ private:
+  enum class Batch { Done, TimedOut, Died };
+  // A fresh host: ready; refused by the host, which said why (refusal_);
+  // failed: it died or hung while loading, or could not be started.
+  enum class Launched { Ready, Refused, Failed };
+  Launched Launch();
+  Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
+                 AgentAnswer* answers, int32_t first, int32_t& completed);
+  void Retire(const char* why);  // ends the host and books its processor time
+  void Note(const std::string& line);  // into the team's log, if any
+  bool BudgetSpent();
+
+  SandboxSettings settings_;
+  std::filesystem::path library_;
+  int team_;
+  int32_t count_;
+  int log_ = -1;
+  HostProcess host_;
+  bool ready_ = false;
+  bool startFailed_ = false;  // the first host never got ready: the first call pays
+  bool stopped_ = false;
+  int restarts_ = 0;
+  double retiredCpu_ = 0;
+  int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
+  double cpuSeen_ = 0;
+  std::string refusal_;
+};
+
+}  // namespace vfoot::sandbox

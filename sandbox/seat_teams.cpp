@@ -1,0 +1,82 @@
+#include "sandbox/seat_teams.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace vfoot::sandbox {
+
+SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
+  const TeamFiles files = FindTeamFiles(dir, options.Given);
+  if (!options.Sandboxed) {
+    table_ = LoadAgentFiles(files);
+    inProcess_ = std::make_unique<InProcessTeams>(table_);
+    seats_ = inProcess_->Seats();
+    return;
+  }
+  const auto& program = options.Sandbox.HostProgram;
+  if (access(program.c_str(), X_OK) != 0) {
+    throw std::runtime_error("the agent host program " + program.string() +
+                             " is missing or not executable: build it (it comes with the simulator) or "
+                             "play in-process with --in-process");
+  }
+  std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
+  std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
+  for (int t = 0; t < 2; ++t) {
+    *problems[t] = files.Problem[t];
+    if (!files.Path[t]) continue;
+    *paths[t] = *files.Path[t];
+    auto agent = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files.Path[t]), t + 1,
+                                                  count);
+    if (agent->Start(*problems[t])) {
+      sandboxed_[t] = std::move(agent);
+      seats_[t] = sandboxed_[t].get();
+    }
+  }
+}
+
+SeatedTeams::~SeatedTeams() = default;
+
+void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
+  for (int t = 0; t < 2; ++t) {
+    if (sandboxed_[t]) sandboxed_[t]->Finish(faults[t], tick);
+  }
+}
+
+TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults) const {
+  TeamReport report;
+  report.Team = team;
+  const std::filesystem::path& path = team == 1 ? table_.Team1Path : table_.Team2Path;
+  if (!path.empty()) report.Library = path;
+  report.Problem = team == 1 ? table_.Team1Problem : table_.Team2Problem;
+  report.Goals = goals;
+  report.Faults = faults;
+  if (const TeamAgent* agent = seats_[team - 1]) {
+    report.Stopped = agent->Stopped();
+    report.CpuSeconds = agent->CpuSeconds();
+  }
+  return report;
+}
+
+const char* AgentStatus(const TeamReport& report) {
+  if (!report.Problem.empty()) return "missing";
+  if (report.Stopped) return "stopped";
+  return report.Faults.Total() > 0 ? "faulted" : "ok";
+}
+
+std::string FaultLine(const TeamReport& report) {
+  if (report.Faults.Total() == 0) return "";
+  std::string line = "team " + std::to_string(report.Team) + " agent " + AgentStatus(report) + ":";
+  const char* separator = " ";
+  for (int k = 0; k < FaultKindCount; ++k) {
+    const int64_t count = report.Faults.Count[k];
+    if (count == 0) continue;
+    const auto& first = report.Faults.First[k];
+    line += separator + std::string(FaultKindName(static_cast<FaultKind>(k))) + " " + std::to_string(count) +
+            " (first at tick " + std::to_string(first.Tick) + ", robot " + std::to_string(first.Robot) + ")";
+    separator = ", ";
+  }
+  return line;
+}
+
+}  // namespace vfoot::sandbox

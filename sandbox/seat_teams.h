@@ -1,0 +1,76 @@
+// Seating both teams' agents for a program that plays a match: finding the
+// library files, then loading them in this process or starting a locked-down
+// host per team, and at the end what a fault report needs per team.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "agents/agents.h"
+#include "agents/library_agent.h"
+#include "agents/team_agent.h"
+#include "agents/team_faults.h"
+#include "sandbox/sandboxed_agent.h"
+
+namespace vfoot::sandbox {
+
+struct SeatOptions {
+  bool Sandboxed = true;
+  std::array<std::optional<std::filesystem::path>, 2> Given;  // --team1, --team2
+  SandboxSettings Sandbox;
+};
+
+// One team's side of the fault report.
+struct TeamReport {
+  int Team = 0;
+  std::optional<std::filesystem::path> Library;
+  std::string Problem;  // why the team has no agent ("" when it has one)
+  int32_t Goals = 0;
+  TeamFaults Faults;
+  bool Stopped = false;
+  double CpuSeconds = 0;
+};
+
+class SeatedTeams {
+ public:
+  // Finds and seats both teams' agents for a match of `count` bodies.
+  // Throws std::runtime_error when the sandbox cannot run at all (no host
+  // program).
+  SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options);
+  ~SeatedTeams();
+  SeatedTeams(const SeatedTeams&) = delete;
+  SeatedTeams& operator=(const SeatedTeams&) = delete;
+
+  std::array<TeamAgent*, 2> Seats() const { return seats_; }
+  // Each team's library file and why it has no agent ("" when it has one).
+  // In-process it is the loaded table; sandboxed its entry points stay
+  // unset, since the libraries are loaded in the hosts only.
+  const AgentTable& Table() const { return table_; }
+
+  // Ends the host processes (their libraries' destructors run; a failure
+  // then is noted in `faults` at `tick`), so that nothing of an agent runs
+  // any more when the result is printed.
+  void Finish(std::array<TeamFaults, 2>& faults, int64_t tick);
+
+  // Team `team`'s report, with its goals and the faults the match noted.
+  TeamReport Report(int team, int32_t goals, const TeamFaults& faults) const;
+
+ private:
+  AgentTable table_;
+  std::unique_ptr<InProcessTeams> inProcess_;
+  std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;
+  std::array<TeamAgent*, 2> seats_{};
+};
+
+// "ok", "faulted", "stopped" or "missing".
+const char* AgentStatus(const TeamReport& report);
+
+// "team N agent STATUS: KIND COUNT (first at tick T, robot R), ..." for a
+// team that had faults; "" for one that had none.
+std::string FaultLine(const TeamReport& report);
+
+}  // namespace vfoot::sandbox

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The installed kit, as a user meets it. Usage:
+#   package_test.sh install BUILD_DIR   cmake --install into a scratch prefix, build
+#                                       the installed template's agent through
+#                                       find_package(vfoot), play it
+#   package_test.sh deb BUILD_DIR       cpack -G DEB, list it, unpack it into a
+#                                       scratch folder, play its default match
+set -euo pipefail
+mode=$1
+build=$(cd "$2" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vfoot-package-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_in() {  # expect_in TEXT WHAT
+  grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in:"$'\n'"$1"
+}
+
+case $mode in
+install)
+  prefix=$scratch/prefix
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  cp -r "$prefix/share/vfoot/template" "$scratch/project"
+  # Played from elsewhere: nothing may depend on the working directory.
+  cd "$scratch"
+  cmake -S project -B project/build -DCMAKE_PREFIX_PATH="$prefix" -DPLAY_ARGS="--seed;3" >/dev/null
+  out=$(cmake --build project/build --target play 2>&1) || fail "play failed:"$'\n'"$out"
+  expect_in "$out" "seed 3"
+  expect_in "$out" "team 1 agent $scratch/project/build/play/Team1.dll"
+  expect_in "$out" "team 2 agent $scratch/project/build/play/Team2.dll"
+  expect_in "$out" "final score"
+  # The library exports both entry points.
+  symbols=$(nm -D --defined-only project/build/my_agent.so)
+  expect_in "$symbols" "Team1_Agent"
+  expect_in "$symbols" "Team2_Agent"
+  ;;
+deb)
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null
+  deb=$(ls "$scratch"/out/vfoot_*.deb)
+  listing=$(dpkg-deb -c "$deb")
+  for file in ./usr/bin/vfoot-match ./usr/include/vfoot/vfoot_agent.h ./usr/share/vfoot/match/arg.cfg \
+      ./usr/share/vfoot/match/Team1.dll ./usr/share/vfoot/match/BMP/field.bmp \
+      ./usr/share/vfoot/examples/example_agent.cpp ./usr/share/vfoot/template/CMakeLists.txt \
+      ./usr/lib/cmake/vfoot/vfootConfig.cmake; do
+    expect_in "$listing" "$file"
+  done
+  dpkg-deb -x "$deb" "$scratch/root"
+  cd /
+  out=$("$scratch/root/usr/bin/vfoot-match" --default-match --seed 1) || fail "vfoot-match failed"
+  expect_in "$out" "team 1 agent $scratch/root/usr/share/vfoot/match/Team1.dll"
+  expect_in "$out" "final score"
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac
+echo "ok: $mode"

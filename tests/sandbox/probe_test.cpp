@@ -1,0 +1,80 @@
+// vfoot-agent-host --probe: what a library exports, learnt without letting
+// it near the caller.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "sandbox_programs.h"
+
+namespace vfoot {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vfoot::testing;
+
+const std::string Host = VFOOT_AGENT_HOST;
+
+struct ProbeCase {
+  const char* name;
+  fs::path library;
+  bool loadable, team1, team2;
+  const char* error;  // part of the error
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+class Probe : public ::testing::TestWithParam<ProbeCase> {
+ public:
+  static void SetUpTestSuite() {
+    fs::create_directories(Scratch() / "folder.dll");
+    ::mkfifo((Scratch() / "fifo.dll").c_str(), 0600);
+    std::ofstream(Scratch() / "text.dll") << "not a library\n";
+    // A real library cut after its headers.
+    fs::copy_file(MatchDir / "Team1.dll", Scratch() / "truncated.dll", fs::copy_options::overwrite_existing);
+    fs::resize_file(Scratch() / "truncated.dll", 1024);
+  }
+  static void TearDownTestSuite() { fs::remove_all(Scratch()); }
+  static fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-probe-" + std::to_string(::getpid())); }
+};
+
+TEST_P(Probe, PrintsOneJsonLineAndExitsWithZero) {
+  const ProbeCase& c = GetParam();
+  const fs::path library = c.library.is_absolute() ? c.library : Scratch() / c.library;
+  const ProgramResult r = RunProgram(Scratch(), Host + " --probe " + library.string() + " --call-limit 300");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto j = json::parse(r.out);
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+  EXPECT_EQ(j["library"], library.string());
+  EXPECT_EQ(j["loadable"], c.loadable);
+  EXPECT_EQ(j["team1"], c.team1);
+  EXPECT_EQ(j["team2"], c.team2);
+  const std::string error = j["error"];
+  EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  EXPECT_EQ(error.empty(), c.loadable) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, Probe,
+    ::testing::Values(ProbeCase{"ExampleTeam", MatchDir / "Team1.dll", true, true, true, ""},
+                      ProbeCase{"Team1Only", fs::path(VFOOT_AGENT_FOLDERS) / "flushing" / "Team1.dll", true, true,
+                                false, ""},
+                      ProbeCase{"Missing", "absent.dll", false, false, false, "No such file"},
+                      ProbeCase{"Folder", "folder.dll", false, false, false, "is a directory"},
+                      ProbeCase{"Fifo", "fifo.dll", false, false, false, "is a FIFO"},
+                      ProbeCase{"Text", "text.dll", false, false, false, "text.dll"},
+                      // The loader may refuse it or fault on it: either way it is no library.
+                      ProbeCase{"Truncated", "truncated.dll", false, false, false, ""},
+                      ProbeCase{"CrashingConstructor", Misbehaving("faults_in_constructor"), false, false,
+                                false, "signal 11"},
+                      ProbeCase{"EndlessConstructor", Misbehaving("hangs_in_constructor"), false, false,
+                                false, "longer than 300 ms"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vfoot
