@@ -1,6 +1,9 @@
 #include "cli/runner_recording.h"
 
+#include "cli/runner_png.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace vfoot::cli {
@@ -25,7 +28,9 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
     side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
   }
-  if (options.Record.empty()) return true;
+  if (options.Record.empty() && !options.Png.empty()) side.Scratch = ScratchRecordingPath();
+  const std::string file = options.Record.empty() ? side.Scratch : options.Record;
+  if (file.empty()) return true;
   std::array<record::RecordedLibrary, 2> libraries = {record::DescribeLibrary(agents.Team1Path),
                                                       record::DescribeLibrary(agents.Team2Path)};
   if (side.Kept) {
@@ -34,9 +39,8 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
     libraries[kept] = side.Source->Data().Libraries[kept];
   }
   try {
-    side.Writer = side.Source ? std::make_unique<record::Recorder>(options.Record, side.Source->Data(), match.Tick,
-                                                                   match, libraries)
-                              : std::make_unique<record::Recorder>(options.Record, options.Dir, match, libraries);
+    side.Writer = side.Source ? std::make_unique<record::Recorder>(file, side.Source->Data(), match.Tick, match, libraries)
+                              : std::make_unique<record::Recorder>(file, options.Dir, match, libraries);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return false;
@@ -44,15 +48,20 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
   return true;
 }
 
-bool FinishRecordingSide(RecordingSide& side, const Match& match) {
+bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match) {
   if (!side.Writer) return true;
+  bool done = true;
   try {
     side.Writer->Finish(match);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
-    return false;
+    done = false;
   }
-  return true;
+  if (done && !options.Png.empty()) {
+    done = DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
+  }
+  if (!side.Scratch.empty()) std::filesystem::remove(side.Scratch);
+  return done;
 }
 
 }  // namespace vfoot::cli

@@ -14,6 +14,7 @@
 namespace vfoot::cli {
 
 struct RecordingSide {
+  std::string Scratch;  // the recording made only for --png, removed afterwards
   std::unique_ptr<record::Replay> Source;
   std::unique_ptr<record::RecordedTeam> Kept;
   std::unique_ptr<record::Recorder> Writer;
@@ -28,7 +29,8 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
 // False, with a message printed, on failure.
 bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match);
 
-// Closes the recording written; false, with a message printed, on failure.
-bool FinishRecordingSide(RecordingSide& side, const Match& match);
+// Closes the recording written and draws --png from it; false, with a
+// message printed, on failure.
+bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match);
 
 }  // namespace vfoot::cli
