@@ -14,12 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Four entrants, 12 pairings; `seeds` seeds each, short matches.
+// Four entrants, 12 pairings; `seeds` seeds each, short matches with the
+// agents sandboxed, as a tournament plays them by default.
 double MatchesPerSecond(int32_t jobs, int32_t seeds, const fs::path& out) {
   const std::string entrants = std::string(VFOOT_ENTRANTS);
   const std::string command = std::string(VFOOT_TOURNAMENT) + " e1=" + entrants + "/example.so c1=" + entrants +
                               "/chaser.so e2=" + entrants + "/example.so c2=" + entrants +
-                              "/chaser.so --match " VFOOT_MATCH_DIR " --ticks 12000 --seeds " +
+                              "/chaser.so --match " VFOOT_MATCH_DIR " --ticks 4000 --seeds " +
                               std::to_string(seeds) + " --jobs " + std::to_string(jobs) + " --out " + out.string() +
                               " >/dev/null 2>&1";
   fs::remove_all(out);

@@ -22,6 +22,9 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
   app.add_option("--ticks", o.Ticks, "play N ticks per match instead of whole matches (quick trials)")
       ->type_name("N")
       ->check(CLI::Range(int64_t{1}, std::numeric_limits<int64_t>::max()));
+  app.add_flag("--in-process", o.InProcess,
+               "call the agents inside each runner process instead of sandboxed hosts:\n"
+               "much faster, for trusted entrants only");
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }

@@ -20,6 +20,7 @@ struct TournamentOptions {
   uint64_t MasterSeed = 1;
   int32_t Jobs = 0;  // 0: one per core
   std::optional<int64_t> Ticks;
+  bool InProcess = false;
   std::string Out;
   std::string MatchId;  // for play
 };

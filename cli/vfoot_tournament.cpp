@@ -61,6 +61,7 @@ t::Plan MakePlan(const TournamentOptions& o) {
   settings.SeedsPerPair = o.Seeds;
   settings.MasterSeed = o.MasterSeed;
   settings.Ticks = o.Ticks;
+  settings.InProcess = o.InProcess;
   t::Plan plan = t::MakePlan(CheckEntrants(o), settings);
   if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
   return plan;

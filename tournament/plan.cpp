@@ -53,6 +53,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
   j["seeds_per_pair"] = plan.Settings.SeedsPerPair;
   j["master_seed"] = plan.Settings.MasterSeed;
   j["ticks"] = plan.Settings.Ticks ? nlohmann::ordered_json(*plan.Settings.Ticks) : nlohmann::ordered_json();
+  if (plan.Settings.InProcess) j["in_process"] = true;
   j["seeds"] = plan.Seeds;
   j["entrants"] = nlohmann::ordered_json::array();
   for (const Entrant& e : plan.Entrants) {
@@ -82,6 +83,7 @@ Plan PlanFromJson(const std::string& text) {
     settings.SeedsPerPair = j.at("seeds_per_pair");
     settings.MasterSeed = j.at("master_seed");
     if (!j.at("ticks").is_null()) settings.Ticks = j.at("ticks").get<int64_t>();
+    settings.InProcess = j.value("in_process", false);
     // The schedule written down bounds the work of re-deriving it.
     size_t pairs = 0;
     for (const Entrant& a : entrants) {

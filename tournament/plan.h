@@ -19,6 +19,7 @@ struct Settings {
   int32_t SeedsPerPair = 2;      // matches per pairing and side
   uint64_t MasterSeed = 1;
   std::optional<int64_t> Ticks;  // short matches of this many ticks
+  bool InProcess = false;        // agents called inside the runner, not in sandboxed hosts
 };
 
 struct MatchJob {

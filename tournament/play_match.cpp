@@ -41,6 +41,7 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
                                    "--record",  recording.string(),
                                    "--json"};
   if (plan.Settings.Ticks) args.insert(args.end(), {"--ticks", std::to_string(*plan.Settings.Ticks)});
+  if (plan.Settings.InProcess) args.push_back("--in-process");
 
   const ChildOutcome run = RunChild(args, started);
   if (!run.Exited || run.Status != 0) {

@@ -33,10 +33,12 @@ class ScratchFolder {
 
 inline std::string Entrant(const std::string& file) { return std::string(VFOOT_ENTRANTS) + "/" + file; }
 
-// Everything the fixture tournament is made of, but its output folder.
+// Everything the fixture tournament is made of, but its output folder. Its
+// agents are our own, so they run inside the runner (sandboxed hosts cost
+// ten times as much); the other tests take the sandboxed default.
 inline std::string FixtureArguments() {
   return Entrant("example.so") + " " + Entrant("still.so") + " " + Entrant("chaser.so") +
-         " --match " VFOOT_MATCH_DIR " --seeds 2 --master-seed 5 --ticks 6000";
+         " --match " VFOOT_MATCH_DIR " --seeds 2 --master-seed 5 --ticks 6000 --in-process";
 }
 
 inline ProgramResult Tournament(const fs::path& dir, const std::string& arguments) {

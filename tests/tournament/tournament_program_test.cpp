@@ -1,6 +1,7 @@
 // vfoot-tournament end to end on the fixture tournament: the standings, a
 // kill in the middle, dying matches, a changed library, bad entrants, and a
 // plan run through GNU parallel.
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -238,6 +239,27 @@ TEST(Tournament, AOneSidedEntrantPlaysOnlyItsSide) {
     EXPECT_EQ(nlohmann::json::parse(line)["team1"], "chaser_team1_only.so") << line;
   }
   EXPECT_EQ(lines, 2);
+}
+
+// Each entrant's agent faults, summed over its matches: the clumsy team's
+// first robot throws on every call of every tick.
+TEST(Tournament, CountsEveryAgentFaultPerEntrant) {
+  ScratchFolder here;
+  const ProgramResult run = Tournament(here.path(), Entrant("chaser.so") + " " + Entrant("clumsy.so") +
+                                                        " --match " VFOOT_MATCH_DIR " --seeds 1 --ticks 100 --out out");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = CsvRows(Slurp(here.path() / "out/standings.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  const auto& header = rows[0];
+  const size_t faults = std::find(header.begin(), header.end(), "agent_faults") - header.begin();
+  const size_t faulted = std::find(header.begin(), header.end(), "faulted_matches") - header.begin();
+  ASSERT_LT(faulted, header.size());
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const bool clumsy = rows[r][0] == "clumsy.so";
+    EXPECT_EQ(rows[r][faults], clumsy ? "200" : "0") << rows[r][0];
+    EXPECT_EQ(rows[r][faulted], clumsy ? "2" : "0") << rows[r][0];
+  }
+  EXPECT_NE(Slurp(here.path() / "out/report.html").find("<th>exception</th>"), std::string::npos);
 }
 
 }  // namespace
