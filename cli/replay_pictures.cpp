@@ -123,12 +123,6 @@ bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options) {
   return painter && SavePng(painter->Draw(replay.Seek(*options.PngTick)), options.Png);
 }
 
-bool WriteRunnerPng(const Match& match, const RunnerOptions& options) {
-  const auto painter =
-      Painter([&] { return std::make_unique<ui::FramePicture>(options.Dir, ui::CopyForView(match), 0); });
-  return painter && SavePng(painter->Draw(match), options.Png);
-}
-
 bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
   const auto painter = Painter([&] {
     return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);

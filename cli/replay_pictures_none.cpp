@@ -14,6 +14,5 @@ bool Missing() {
 
 bool WriteReplayPng(record::Replay&, const ReplayOptions&) { return Missing(); }
 bool WriteReplayVideo(record::Replay&, const ReplayOptions&) { return Missing(); }
-bool WriteRunnerPng(const Match&, const RunnerOptions&) { return Missing(); }
 
 }  // namespace vfoot::cli

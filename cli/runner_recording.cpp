@@ -1,6 +1,9 @@
 #include "cli/runner_recording.h"
 
+#include "cli/runner_png.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace vfoot::cli {
@@ -20,15 +23,24 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
   return match;
 }
 
-bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match& match) {
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match) {
   if (options.KeepTeam && side.Source) {
     side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
   }
-  if (options.Record.empty()) return true;
+  if (options.Record.empty() && !options.Png.empty()) side.Scratch = ScratchRecordingPath();
+  const std::string file = options.Record.empty() ? side.Scratch : options.Record;
+  if (file.empty()) return true;
+  std::array<record::RecordedLibrary, 2> libraries = {record::DescribeLibrary(agents.Team1Path),
+                                                      record::DescribeLibrary(agents.Team2Path)};
+  if (side.Kept) {
+    // A kept team's commands still come from the library it was recorded with.
+    const auto kept = static_cast<std::size_t>(*options.KeepTeam - 1);
+    libraries[kept] = side.Source->Data().Libraries[kept];
+  }
   try {
-    side.Writer = side.Source ? std::make_unique<record::Recorder>(options.Record, side.Source->Data(), match.Tick, match)
-                              : std::make_unique<record::Recorder>(options.Record, options.Dir, match);
+    side.Writer = side.Source ? std::make_unique<record::Recorder>(file, side.Source->Data(), match.Tick, match, libraries)
+                              : std::make_unique<record::Recorder>(file, options.Dir, match, libraries);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return false;
@@ -36,15 +48,20 @@ bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match
   return true;
 }
 
-bool FinishRecordingSide(RecordingSide& side, const Match& match) {
+bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match) {
   if (!side.Writer) return true;
+  bool done = true;
   try {
     side.Writer->Finish(match);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
-    return false;
+    done = false;
   }
-  return true;
+  if (done && !options.Png.empty()) {
+    done = DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
+  }
+  if (!side.Scratch.empty()) std::filesystem::remove(side.Scratch);
+  return done;
 }
 
 }  // namespace vfoot::cli

@@ -14,6 +14,7 @@
 namespace vfoot::cli {
 
 struct RecordingSide {
+  std::string Scratch;  // the recording made only for --png, removed afterwards
   std::unique_ptr<record::Replay> Source;
   std::unique_ptr<record::RecordedTeam> Kept;
   std::unique_ptr<record::Recorder> Writer;
@@ -23,11 +24,13 @@ struct RecordingSide {
 // RecordError (also for a tick beyond the recording) or ConfigError.
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side);
 
-// After the agents are seated: --keep-team's seat taken by the recording,
-// and the recording opened. False, with a message printed, on failure.
-bool StartRecordingSide(const RunnerOptions& options, RecordingSide& side, Match& match);
+// After the agents of `agents` are seated: --keep-team's seat taken by the
+// recording, and the recording opened, naming the libraries that play.
+// False, with a message printed, on failure.
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match);
 
-// Closes the recording written; false, with a message printed, on failure.
-bool FinishRecordingSide(RecordingSide& side, const Match& match);
+// Closes the recording written and draws --png from it; false, with a
+// message printed, on failure.
+bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match);
 
 }  // namespace vfoot::cli

@@ -15,7 +15,6 @@
 #include "cli/hand_target.h"
 #include "cli/runner_report.h"
 #include "cli/runner_recording.h"
-#include "cli/replay_pictures.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
 #include "match/match.h"
@@ -180,14 +179,13 @@ int main(int argc, char** argv) {
     match->Hand.HandNumber = -1;
   }
 
-  if (!vfoot::cli::StartRecordingSide(options, recording, *match)) return 1;
+  if (!vfoot::cli::StartRecordingSide(options, agents, recording, *match)) return 1;
 
   const Outcome outcome = Play(*match, options, recording.Writer.get());
   // The result is printed once no agent runs any more.
   teams->Finish(match->Faults, match->Tick);
   const auto reports = vfoot::cli::TeamReports(*teams, *match);
-  if (!vfoot::cli::FinishRecordingSide(recording, *match)) return 1;
-  if (!options.Png.empty() && !vfoot::cli::WriteRunnerPng(*match, options)) return 1;
+  if (!vfoot::cli::FinishRecordingSide(options, recording, *match)) return 1;
   if (options.Json) {
     PrintJson(outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
   } else {

@@ -2,8 +2,9 @@
 // form: 0, the rest is a whole file as it is; otherwise the rest is a
 // sequence of records (type, length, payload) that get their checksums and
 // the zstd compression here, so that mutations reach the record parsing
-// instead of stopping at a checksum. AddressSanitizer reports any read out
-// of bounds; a broken invariant of a recording that was accepted aborts.
+// instead of stopping at a checksum. A short recording that reads is then
+// rebuilt, seeked and checked. AddressSanitizer reports any read out of
+// bounds; a broken invariant of a recording that was accepted aborts.
 #include <zstd.h>
 
 #include <cstdint>
@@ -14,7 +15,9 @@
 
 #include "record/bytes.h"
 #include "record/format.h"
+#include "config/config_error.h"
 #include "record/recording.h"
+#include "record/replay.h"
 
 namespace {
 
@@ -59,8 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string file = data[0] == 0 ? std::string(rest) : FileFromRecords(rest);
   try {
-    Check(ParseRecording(file, "fuzz.vfr"));
+    Recording r = ParseRecording(file, "fuzz.vfr");
+    Check(r);
+    // A short one is rebuilt and replayed too: seeking and checking step
+    // the match on whatever commands and keyframes it holds.
+    if (r.Ticks <= 2000) {
+      Replay replay(std::move(r));
+      const vfoot::World& middle = replay.Seek(replay.LastTick() / 2);
+      if (middle.Tick != replay.LastTick() / 2) std::abort();
+      replay.Goals();
+      replay.Verify();
+    }
   } catch (const RecordError&) {
+  } catch (const vfoot::ConfigError&) {
   }
   return 0;
 }

@@ -34,4 +34,10 @@ inline constexpr std::size_t RecordFrameBytes = 1 + 4 + 8;
 // Appends one framed record to `out`.
 void AppendRecord(std::string& out, RecordType type, std::string_view payload);
 
+// The same with the checksum left zero (and, for a keyframe, its state hash
+// too, written as zero by the caller): SealRecords fills them in, on the
+// writing thread, so that the match does not wait for the hashing.
+void AppendUnsealed(std::string& out, RecordType type, std::string_view payload);
+void SealRecords(std::string& records);
+
 }  // namespace vfoot::record

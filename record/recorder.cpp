@@ -1,7 +1,5 @@
 #include "record/recorder.h"
 
-#include <zstd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,8 +7,10 @@
 
 #include "config/find_file.h"
 #include "record/bytes.h"
+#include "record/checksum.h"
 #include "record/format.h"
 #include "record/sha256.h"
+#include "record/stream_writer.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -24,17 +24,6 @@ std::string FileText(const std::filesystem::path& dir, const std::string& name) 
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The library file LoadAgents takes for team `team`: Team<n>.dll, else Team<n>.so.
-RecordedLibrary Library(const std::filesystem::path& dir, int team) {
-  const std::string stem = "Team" + std::to_string(team);
-  for (const char* ext : {".dll", ".so"}) {
-    if (const auto path = FindFile(dir, stem + ext)) {
-      return {path->filename().string(), FileSha256(*path).value_or("")};
-    }
-  }
-  return {};
 }
 
 std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, const std::string& team1,
@@ -54,25 +43,25 @@ std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, c
 
 }  // namespace
 
-void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
-  const std::size_t start = out.size();
-  Put(out, static_cast<uint8_t>(type));
-  Put(out, static_cast<uint32_t>(payload.size()));
-  out.append(payload);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(out.data() + start);
-  Put(out, HashBytes(HashStart, bytes, out.size() - start));
+RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  // Only a regular file is hashed: reading a FIFO named as a library would never end.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return {path.filename().string(), ""};
+  return {path.filename().string(), FileSha256(path).value_or("")};
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match) {
+Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
+                   const std::array<RecordedLibrary, 2>& libraries) {
   Open(file, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
-                           FileText(dir, "TEAM2.cfg"), {Library(dir, 1), Library(dir, 2)}));
+                           FileText(dir, "TEAM2.cfg"), libraries));
   Keyframe(match);
   Emit(false);
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match) {
-  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg,
-                           source.Libraries));
+Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
+                   const std::array<RecordedLibrary, 2>& libraries) {
+  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg, libraries));
   std::size_t reset = 0, key = 0;
   for (int64_t t = 0; t <= tick; ++t) {
     if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);
@@ -80,12 +69,7 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
       if (source.Keyframes[key].State.Tick == t && t < tick) Keyframe(source.Keyframes[key].State);
     }
     for (; reset < source.Resets.size() && source.Resets[reset] <= t; ++reset) {
-      if (source.Resets[reset] == t && t < tick) {
-        FlushBatch();
-        std::string payload;
-        Put(payload, t);
-        AppendRecord(record_, RecordType::Reset, payload);
-      }
+      if (source.Resets[reset] == t && t < tick) ResetRecord(t);
     }
   }
   Keyframe(match);
@@ -104,27 +88,21 @@ void Recorder::Open(const std::filesystem::path& file, const std::string& header
   digests_.resize(BatchTicks);
   payload_.reserve(cells * 21 + BatchTicks * 8 + 64);
   record_.reserve(payload_.capacity() + 64);
-  compressed_.resize(ZSTD_CStreamOutSize());
 
-  out_ = std::fopen(name_.c_str(), "wb");
-  if (!out_) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
-  zstd_ = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_compressionLevel, 1);
-  ZSTD_CCtx_setParameter(zstd_, ZSTD_c_checksumFlag, 1);
-
+  std::FILE* out = std::fopen(name_.c_str(), "wb");
+  if (!out) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
   std::string head(Magic, sizeof Magic);
   Put(head, FormatVersion);
   Put(head, uint32_t{0});
-  if (std::fwrite(head.data(), 1, head.size(), out_) != head.size()) failed_ = true;
-  AppendRecord(record_, RecordType::Header, header);
+  if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) failed_ = true;
+  writer_ = std::make_unique<StreamWriter>(out);
+  AppendUnsealed(record_, RecordType::Header, header);
 }
 
 Recorder::~Recorder() {
-  if (!out_) return;
+  if (!writer_) return;
   FlushBatch();
   Emit(true);
-  std::fclose(out_);
-  ZSTD_freeCCtx(zstd_);
 }
 
 void Recorder::Tick(const Match& match) {
@@ -153,12 +131,12 @@ void Recorder::FlushBatch() {
   Put(payload_, batchFirst_);
   Put(payload_, static_cast<uint32_t>(batchSize_));
   Put(payload_, static_cast<uint32_t>(robots_));
-  // Column by column: like values side by side compress far better.
+  // Column by column: like values side by side compress better.
   payload_.append(reinterpret_cast<const char*>(turns_.data()), cells * 8);
   payload_.append(reinterpret_cast<const char*>(accels_.data()), cells * 8);
   payload_.append(labels_.data(), cells * 5);
   payload_.append(reinterpret_cast<const char*>(digests_.data()), static_cast<std::size_t>(batchSize_) * 8);
-  AppendRecord(record_, RecordType::Ticks, payload_);
+  AppendUnsealed(record_, RecordType::Ticks, payload_);
   batchFirst_ += batchSize_;
   batchSize_ = 0;
 }
@@ -167,50 +145,46 @@ void Recorder::Keyframe(const World& world) {
   FlushBatch();
   payload_.clear();
   AppendWorld(payload_, world);
-  Put(payload_, StateHash(world));
-  AppendRecord(record_, RecordType::Keyframe, payload_);
+  Put(payload_, uint64_t{0});  // the state hash, filled in by SealRecords
+  AppendUnsealed(record_, RecordType::Keyframe, payload_);
   keyframeTick_ = world.Tick;
 }
 
+void Recorder::WaitWritten() {
+  if (writer_) writer_->WaitWritten();
+}
+
 void Recorder::Reset(const Match& match) {
-  FlushBatch();
-  payload_.clear();
-  Put(payload_, match.Tick);
-  AppendRecord(record_, RecordType::Reset, payload_);
+  ResetRecord(match.Tick);
   Emit(false);
 }
 
-// Compresses the records gathered so far and writes them out, flushed (or,
-// at the end, closing the compressed stream).
+void Recorder::ResetRecord(int64_t tick) {
+  FlushBatch();
+  payload_.clear();
+  Put(payload_, tick);
+  AppendUnsealed(record_, RecordType::Reset, payload_);
+}
+
+// Hands the records gathered so far to the writing thread (at the end,
+// closing the compressed stream and the file).
 void Recorder::Emit(bool end) {
-  ZSTD_inBuffer in{record_.data(), record_.size(), 0};
-  for (;;) {
-    ZSTD_outBuffer o{compressed_.data(), compressed_.size(), 0};
-    const size_t left = ZSTD_compressStream2(zstd_, &o, &in, end ? ZSTD_e_end : ZSTD_e_flush);
-    if (ZSTD_isError(left)) {
-      failed_ = true;
-      break;
-    }
-    if (o.pos > 0 && std::fwrite(compressed_.data(), 1, o.pos, out_) != o.pos) failed_ = true;
-    if (left == 0) break;
+  writer_->Submit(record_);
+  if (end) {
+    if (!writer_->Close()) failed_ = true;
+    writer_.reset();
   }
-  record_.clear();
-  if (std::fflush(out_) != 0) failed_ = true;
 }
 
 void Recorder::Finish(const Match& match) {
-  if (!out_) return;
+  if (!writer_) return;
   FlushBatch();
   if (keyframeTick_ != match.Tick) Keyframe(match);
   payload_.clear();
   Put(payload_, ticks_);
   Put(payload_, StateHash(match));
-  AppendRecord(record_, RecordType::End, payload_);
+  AppendUnsealed(record_, RecordType::End, payload_);
   Emit(true);
-  if (std::fclose(out_) != 0) failed_ = true;
-  out_ = nullptr;
-  ZSTD_freeCCtx(zstd_);
-  zstd_ = nullptr;
   if (failed_) throw RecordError(name_ + ": writing the recording failed");
 }
 

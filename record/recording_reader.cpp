@@ -1,11 +1,13 @@
 #include <zstd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 
 #include "record/bytes.h"
+#include "record/checksum.h"
 #include "record/format.h"
 #include "record/recording.h"
 #include "record/world_bytes.h"
@@ -70,8 +72,7 @@ class Parser {
       if (length > data.size() - at - RecordFrameBytes) return At(at, "a record is cut short");
       const std::string_view payload = frame.Bytes(length);
       const auto stored = frame.Get<uint64_t>();
-      const auto* head = reinterpret_cast<const unsigned char*>(data.data() + at);
-      if (HashBytes(HashStart, head, 5 + length) != stored) return At(at, "a record's checksum does not match");
+      if (RecordChecksum(data.data() + at, 5 + length) != stored) return At(at, "a record's checksum does not match");
       if (r_.Complete) return At(at, "records follow the end record");
       if (const std::string problem = Take(static_cast<RecordType>(type), payload); !problem.empty()) {
         return At(at, problem);
@@ -108,6 +109,7 @@ class Parser {
         return {};
       }
       case RecordType::Ticks: {
+        if (r_.Keyframes.empty()) return "ticks before the first keyframe";
         const auto first = in.Get<int64_t>();
         const auto n = in.Get<uint32_t>();
         const auto robots = in.Get<uint32_t>();
@@ -130,6 +132,14 @@ class Parser {
             std::memcpy(c.Label, labels.data() + (t * robots + i) * 5, 5);
           }
           r_.Digests.push_back(digestIn.Get<uint64_t>());
+        }
+        // The match replaces a non-finite command by 0.0 before stepping.
+        for (std::size_t c = base; c < r_.Commands.size(); ++c) {
+          if (!std::isfinite(r_.Commands[c].Turn) || !std::isfinite(r_.Commands[c].Accel)) {
+            r_.Commands.resize(base);
+            r_.Digests.resize(static_cast<std::size_t>(r_.Ticks));
+            return "a batch with a non-finite command";
+          }
         }
         r_.Ticks += n;
         return {};

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "record/world_bytes.h"
@@ -45,9 +46,12 @@ bool Fits(const World& state, const World& start) {
     const GameObject& a = parameters.Objects[i];
     const GameObject& b = start.Game.Objects[i];
     if (a.Mass != b.Mass || a.Radius != b.Radius || a.Tag != b.Tag || a.Kind != b.Kind) return false;
+    for (const double value : {a.X, a.Y, a.Accel, a.Vx, a.Vy, a.Omega}) {
+      if (!std::isfinite(value)) return false;
+    }
   }
   parameters.Objects = start.Game.Objects;
-  return parameters == start.Game;
+  return parameters == start.Game && std::isfinite(state.State.Clock);
 }
 
 std::string Score(const World& world) {

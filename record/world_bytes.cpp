@@ -23,21 +23,19 @@ std::optional<World> ParseWorld(std::string_view bytes, int32_t count) {
 }
 
 uint64_t TickDigest(const World& world) {
-  // Word-wise FNV-style mixing: one multiply per 8 bytes instead of per byte.
-  uint64_t h = 14695981039346656037ull;
-  const auto mix = [&h](uint64_t word) { h = (h ^ word) * 1099511628211ull; };
+  // Three independent FNV-style chains, one multiply per body each, so that
+  // the multiplies overlap instead of waiting on one another.
+  constexpr uint64_t Prime = 1099511628211ull;
+  uint64_t a = 14695981039346656037ull, b = a, c = a;
   for (const GameObject& body : world.Game.Objects) {
-    mix(std::bit_cast<uint64_t>(body.X));
-    mix(std::bit_cast<uint64_t>(body.Y));
-    mix(std::bit_cast<uint64_t>(body.Vx));
-    mix(std::bit_cast<uint64_t>(body.Vy));
-    mix(std::bit_cast<uint64_t>(body.Omega));
     uint64_t label = 0;
     std::memcpy(&label, body.Label, sizeof body.Label);
-    mix(label);
+    a = (a ^ std::bit_cast<uint64_t>(body.X) ^ std::rotl(std::bit_cast<uint64_t>(body.Vx), 17)) * Prime;
+    b = (b ^ std::bit_cast<uint64_t>(body.Y) ^ std::rotl(std::bit_cast<uint64_t>(body.Vy), 31)) * Prime;
+    c = (c ^ std::bit_cast<uint64_t>(body.Omega) ^ label) * Prime;
   }
-  mix(static_cast<uint64_t>(world.State.GoalsRight) << 32 | static_cast<uint32_t>(world.State.GoalsLeft));
-  return h;
+  const uint64_t score = static_cast<uint64_t>(world.State.GoalsRight) << 32 | static_cast<uint32_t>(world.State.GoalsLeft);
+  return ((a ^ std::rotl(b, 21) ^ std::rotl(c, 42)) ^ score) * Prime;
 }
 
 }  // namespace vfoot::record

@@ -1,7 +1,7 @@
 // The host side of the sandbox: what runs inside a team's host process. It
 // loads the team's library, locks itself down, then plays the batches of
 // calls the simulator posts in the shared channel, in-process as the
-// documented calls are, until the simulator asks it to end.
+// simulator's own in-process calls are, until the simulator asks it to end.
 #pragma once
 
 #include <cstdint>

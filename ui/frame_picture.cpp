@@ -32,6 +32,7 @@ void EnsureOffscreenApplication() {
 std::unique_ptr<Match> CopyForView(const Match& match) {
   auto copy = std::make_unique<Match>(match.Game.Count);
   copy->Face = match.Face;
+  copy->SeedUsed = match.SeedUsed;
   static_cast<World&>(*copy) = match;
   copy->Snapshot.Allocate(match.Game.Count);
   FillSnapshot(copy->Snapshot, copy->Game);

@@ -77,6 +77,7 @@ void TForm1::DebugTimerTimer() {
   if (!showsRecording_ && state.Paused == 0 && state.Half < 3) {
     for (int32_t k = 0; k < GameSpeed; ++k) {
       if (MatchTick(*match_) != 0) ShowScore();
+      if (Recording) Recording->Tick(*match_);
     }
   }
   if (state.Half == 3) {
@@ -92,7 +93,10 @@ void TForm1::DebugTimerTimer() {
 
 void TForm1::GoalCaptionTimerTimer() { GoalCaptionTimer.SetEnabled(false); }
 
-void TForm1::Button1Click() { KickoffReset(*match_); }
+void TForm1::Button1Click() {
+  KickoffReset(*match_);
+  if (Recording) Recording->Reset(*match_);
+}
 
 void TForm1::Button2Click() {
   MatchState& state = match_->State;

@@ -18,6 +18,7 @@
 #include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "match/match.h"
+#include "record/recorder.h"
 #include "sandbox/seat_teams.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
@@ -107,6 +108,7 @@ class TForm1 : public QWidget {
   double ViewGoalWidth = 0;
   AgentTable Agents;
   std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
+  record::Recorder* Recording = nullptr;  // when set, every tick and reset is recorded
   std::unique_ptr<sandbox::SeatedTeams> SandboxedTeams;  // instead, with --sandbox
   Bitmap FieldBitmap;
 

@@ -15,6 +15,7 @@
 #include "ui/framework_error.h"
 #include "ui/mainform.h"
 #include "ui/window_options.h"
+#include "ui/window_recording.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 
@@ -47,8 +48,13 @@ int RunApplication(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   std::unique_ptr<TForm1> form1;
+  WindowRecording recording;
   try {
-    form1 = std::make_unique<TForm1>(nullptr, options.Dir, nullptr, options.Sandbox);
+    form1 = MakeMainForm(options, recording);
+    StartWindowRecording(options, *form1, recording);
+  } catch (const record::RecordError& error) {
+    std::fprintf(stderr, "vfoot: %s\n", error.what());
+    return 1;
   } catch (const ConfigError& error) {
     // Standard output and standard error as the runner has them; on a
     // desktop the same diagnostic in a box, since nobody may watch a terminal.
@@ -76,7 +82,7 @@ int RunApplication(int argc, char** argv) {
   const AgentCallScope agentCalls;
   application.exec();
   form1->ReportAgentFaults();
-  return 0;
+  return FinishWindowRecording(*form1, recording) ? 0 : 1;
 }
 
 }  // namespace vfoot::ui

@@ -16,6 +16,13 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
   app->add_flag("--sandbox", options.Sandbox,
                 "run each team's agent in a locked-down host process of its own (as vfoot-match\n"
                 "does) instead of in the window's process");
+  auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
+                     ->type_name("FILE");
+  app->add_option("--replay", options.Replay,
+                  "show the recording FILE instead of playing: play/pause, position, steps, goals,\n"
+                  "speed (the bitmaps come from DIR/BMP)")
+      ->type_name("FILE")
+      ->excludes(record);
   return app;
 }
 

@@ -10,6 +10,8 @@ namespace vfoot::ui {
 struct WindowOptions {
   std::string Dir = ".";  // the match folder
   bool Sandbox = false;   // the agents in locked-down host processes
+  std::string Record;     // write the match played to this recording
+  std::string Replay;     // show this recording instead of playing
   bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
 };
 

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "fixture_match.h"
+#include "record/recording.h"
+#include "record/sha256.h"
 
 namespace vfoot {
 namespace {
@@ -72,6 +74,19 @@ TEST(ReplayProgram, ADamagedFileFailsTheCheckByName) {
   fs::remove(FixtureMatch::Get().Dir() / "flipped.vfr");
 }
 
+TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
+  const fs::path dir = FixtureMatch::Get().Dir();
+  fs::copy_file(dir / "Team1.dll", dir / "other.so", fs::copy_options::overwrite_existing);
+  const ProgramResult r = InFixture(Runner + " --ticks 20 --team2 other.so --record chosen.vfr");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const record::Recording recording = record::ReadRecording(dir / "chosen.vfr");
+  EXPECT_EQ(recording.Libraries[0].Name, "Team1.dll");
+  EXPECT_EQ(recording.Libraries[1].Name, "other.so");
+  EXPECT_EQ(recording.Libraries[1].Sha256, record::FileSha256(dir / "other.so"));
+  fs::remove(dir / "chosen.vfr");
+  fs::remove(dir / "other.so");
+}
+
 // Playing on from tick T with the same stateless agents replays the rest of
 // the recording exactly, whichever team keeps its recorded commands.
 TEST(PlayOn, FromAnyTickReproducesTheRestOfTheRecording) {
@@ -97,10 +112,15 @@ TEST(PlayOn, ARecordingOfAPlayOnIsAWholeMatchAgain) {
   fs::remove(FixtureMatch::Get().Dir() / "playon.vfr");
 }
 
-TEST(PlayOn, RefusesATickBeyondTheRecordingAndOptionsAlone) {
+TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
   const ProgramResult beyond = InFixture(Runner + " --from fixture.vfr --at 1301");
   EXPECT_EQ(beyond.status, 1);
   EXPECT_EQ(beyond.err, "vfoot-match: fixture.vfr: tick 1301 is beyond the recording, which ends at tick 1300\n");
+  const ProgramResult unwritable = InFixture(Runner + " --ticks 5 --record /nonexistent-folder/x.vfr");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("vfoot-match: /nonexistent-folder/x.vfr: cannot create the recording"),
+            std::string::npos)
+      << unwritable.err;
   for (const char* alone : {" --at 5", " --from fixture.vfr", " --keep-team 1", " --from fixture.vfr --at 5 --keep-team 3"}) {
     EXPECT_EQ(InFixture(Runner + alone).status, 2) << alone;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "fixture_match.h"
 #include "match/match.h"
@@ -39,12 +40,13 @@ TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
   options.Seed = 5;
   auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
   {
-    Recorder recorder(path, FixtureMatch::Get().Dir(), *match);
+    Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
     for (int t = 0; t < 3 * BatchTicks + 7; ++t) {
       MatchTick(*match);
       recorder.Tick(*match);
     }
     // Still open: as a killed writer would leave it.
+    recorder.WaitWritten();
     const Recording open = ReadRecording(path);
     EXPECT_EQ(open.Ticks, 3 * BatchTicks);
     EXPECT_FALSE(open.Complete);
@@ -57,10 +59,57 @@ TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
   EXPECT_EQ(dropped.LastTick(), 0);
 }
 
+// The window's reset button restores the kickoff outside the step: the
+// recording says so, and replays (and a recording played on from it) follow.
+TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
+  LoadOptions options;
+  options.Seed = 9;
+  auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
+  match->Hand.HandNumber = -1;
+  std::vector<World> live{*match};
+  {
+    Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
+    for (int t = 1; t <= 250; ++t) {
+      MatchTick(*match);
+      recorder.Tick(*match);
+      if (t == 137 || t == 200) {
+        KickoffReset(*match);
+        recorder.Reset(*match);
+      }
+      live.push_back(*match);
+    }
+    recorder.Finish(*match);
+  }
+  Replay replay(path);
+  EXPECT_EQ(replay.Data().Resets, (std::vector<int64_t>{137, 200}));
+  EXPECT_TRUE(replay.Verify().Identical) << replay.Verify().Message;
+  for (const int64_t t : {136, 138, 199, 201, 250}) EXPECT_TRUE(replay.Seek(t) == live[static_cast<std::size_t>(t)]) << t;
+
+  const fs::path on = path.string() + ".on";
+  {
+    auto resumed = LoadRecordedMatch(replay.Data());
+    static_cast<World&>(*resumed) = replay.Seek(180);
+    Recorder recorder(on, replay.Data(), 180, *resumed, {});
+    for (int t = 181; t <= 250; ++t) {
+      if (t == 201) {
+        KickoffReset(*resumed);
+        recorder.Reset(*resumed);
+      }
+      MatchTick(*resumed);
+      recorder.Tick(*resumed);
+    }
+    recorder.Finish(*resumed);
+  }
+  Replay again(on);
+  EXPECT_EQ(again.Data().Resets, (std::vector<int64_t>{137, 200}));
+  EXPECT_TRUE(again.Verify().Identical) << again.Verify().Message;
+  fs::remove(on);
+}
+
 TEST_F(RecordingWriter, AnUnwritableFileIsRefusedByName) {
   auto match = LoadMatch(FixtureMatch::Get().Dir());
   try {
-    Recorder recorder("/nonexistent-folder/x.vfr", FixtureMatch::Get().Dir(), *match);
+    Recorder recorder("/nonexistent-folder/x.vfr", FixtureMatch::Get().Dir(), *match, {});
     FAIL() << "no error";
   } catch (const RecordError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.vfr: cannot create"), std::string::npos) << e.what();

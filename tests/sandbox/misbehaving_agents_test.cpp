@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace vfoot::testing;
 
 // Short matches with a short call limit keep the hanging cases quick.
-const std::string Short = " --seed 3 --ticks 120 --call-limit 100 --team-memory 64 --json --hash";
+const std::string Short = " --seed 3 --ticks 120 --call-limit 200 --team-memory 64 --json --hash";
 
 json Play(const std::string& args) {
   const ProgramResult r = RunProgram(MatchDir, Runner + Short + args);

@@ -1,0 +1,22 @@
+// The runner's --png without the window libraries in the runner: the match
+// is recorded (to --record's file, or a scratch one) and vfoot-replay, the
+// program beside this one, draws its last tick with the window's drawing.
+// The runner so starts as fast as before, and the pixels are those of
+// vfoot-replay --png-at by construction.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/runner_options.h"
+
+namespace vfoot::cli {
+
+// A fresh scratch file for the recording a picture is drawn from.
+std::string ScratchRecordingPath();
+
+// Runs vfoot-replay RECORDING --png-at TICK options.Png --dir options.Dir;
+// false when it failed (it says why on standard error).
+bool DrawRunnerPng(const std::string& recording, int64_t tick, const RunnerOptions& options);
+
+}  // namespace vfoot::cli

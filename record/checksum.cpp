@@ -1,0 +1,24 @@
+#include "record/checksum.h"
+
+#include <cstring>
+
+namespace vfoot::record {
+
+uint64_t RecordChecksum(const char* bytes, std::size_t size) {
+  uint64_t h = 14695981039346656037ull;
+  constexpr uint64_t Prime = 1099511628211ull;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    h = (h ^ word) * Prime;
+  }
+  if (at < size) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + at, size - at);
+    h = (h ^ word) * Prime;
+  }
+  return (h ^ size) * Prime;
+}
+
+}  // namespace vfoot::record

@@ -1,0 +1,44 @@
+#include "record/format.h"
+
+#include <cstring>
+
+#include "record/bytes.h"
+#include "record/checksum.h"
+#include "sim/state_hash.h"
+
+namespace vfoot::record {
+
+void AppendUnsealed(std::string& out, RecordType type, std::string_view payload) {
+  Put(out, static_cast<uint8_t>(type));
+  Put(out, static_cast<uint32_t>(payload.size()));
+  out.append(payload);
+  Put(out, uint64_t{0});
+}
+
+void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
+  const std::size_t start = out.size();
+  AppendUnsealed(out, type, payload);
+  const uint64_t sum = RecordChecksum(out.data() + start, out.size() - start - 8);
+  std::memcpy(out.data() + out.size() - 8, &sum, 8);
+}
+
+void SealRecords(std::string& records) {
+  std::size_t at = 0;
+  while (records.size() - at >= RecordFrameBytes) {
+    char* record = records.data() + at;
+    uint32_t length = 0;
+    std::memcpy(&length, record + 1, 4);
+    char* payload = record + 5;
+    // A keyframe's hash is that of its field bytes: all but the leading
+    // body count and the hash itself.
+    if (static_cast<RecordType>(record[0]) == RecordType::Keyframe && length >= 12) {
+      const uint64_t hash = HashBytes(HashStart, reinterpret_cast<const unsigned char*>(payload + 4), length - 12);
+      std::memcpy(payload + length - 8, &hash, 8);
+    }
+    const uint64_t sum = RecordChecksum(record, 5 + length);
+    std::memcpy(payload + length, &sum, 8);
+    at += RecordFrameBytes + length;
+  }
+}
+
+}  // namespace vfoot::record

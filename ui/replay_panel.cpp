@@ -1,0 +1,145 @@
+#include "ui/replay_panel.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
+
+#include "ui/mainform.h"
+
+namespace vfoot::ui {
+
+namespace {
+
+// Ticks per event at the fastest speed, with the timer firing as often as
+// the event loop allows.
+constexpr int FastestTicks = 50;
+
+QPushButton* Button(QWidget* parent, int left, int top, int width, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  Place(button, left, top, width, 25);
+  button->show();
+  return button;
+}
+
+}  // namespace
+
+GoalSlider::GoalSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+void GoalSlider::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  QPainter painter(this);
+  painter.setPen(QPen(Qt::red, 2));
+  const int span = groove.width() - handle.width();
+  for (const int64_t tick : marks_) {
+    const int x = groove.x() + handle.width() / 2 +
+                  QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(tick), span);
+    painter.drawLine(x, 0, x, 4);
+    painter.drawLine(x, height() - 5, x, height() - 1);
+  }
+}
+
+ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
+    : form_(form), replay_(std::move(replay)) {
+  for (const record::GoalMark& goal : replay_->Goals()) goals_.push_back(goal.Tick);
+  form_.setFixedSize(form_.width(), form_.height() + ReplayRowHeight);
+  const int top = form_.height() - ReplayRowHeight + 8;
+
+  PreviousGoalButton = Button(&form_, 8, top, 60, QStringLiteral("<< Гол"));
+  BackButton = Button(&form_, 72, top, 40, QStringLiteral("<"));
+  PlayButton = Button(&form_, 116, top, 60, QStringLiteral("Пуск"));
+  ForwardButton = Button(&form_, 180, top, 40, QStringLiteral(">"));
+  NextGoalButton = Button(&form_, 224, top, 60, QStringLiteral("Гол >>"));
+  QObject::connect(PreviousGoalButton, &QPushButton::clicked, [this] { PreviousGoal(); });
+  QObject::connect(BackButton, &QPushButton::clicked, [this] { StepBack(); });
+  QObject::connect(PlayButton, &QPushButton::clicked, [this] { TogglePlay(); });
+  QObject::connect(ForwardButton, &QPushButton::clicked, [this] { StepForward(); });
+  QObject::connect(NextGoalButton, &QPushButton::clicked, [this] { NextGoal(); });
+
+  SpeedSelect = new QComboBox(&form_);
+  SpeedSelect->addItems({QStringLiteral("×1"), QStringLiteral("×2"), QStringLiteral("×5"), QStringLiteral("×20"),
+                         QStringLiteral("×100"), QStringLiteral("Максимум")});
+  Place(SpeedSelect, 290, top + 2, 90, 21);
+  SpeedSelect->show();
+  QObject::connect(SpeedSelect, &QComboBox::currentIndexChanged, [this](int index) { SetSpeed(index); });
+
+  Position = new GoalSlider(&form_);
+  Position->setRange(0, static_cast<int>(replay_->LastTick()));
+  Position->SetMarks(goals_);
+  Place(Position, 388, top, 320, 25);
+  Position->show();
+  QObject::connect(Position, &QSlider::valueChanged, [this](int value) { SeekTo(value); });
+
+  TickLabel = new QLabel(&form_);
+  Place(TickLabel, 714, top + 5, 82, 16);
+  TickLabel->show();
+
+  // The live controls would change a recorded match: only the label mode stays.
+  for (QWidget* live : {static_cast<QWidget*>(form_.Button1), static_cast<QWidget*>(form_.Button2),
+                        static_cast<QWidget*>(form_.HandControl), static_cast<QWidget*>(form_.GameSpeedEdit)}) {
+    live->setEnabled(false);
+  }
+  timer_.setInterval(static_cast<int>(StepSeconds * 1000));
+  QObject::connect(&timer_, &QTimer::timeout, [this] { PlayTimer(); });
+  SeekTo(0);
+}
+
+void ReplayPanel::SeekTo(int64_t tick) {
+  tick_ = std::clamp<int64_t>(tick, 0, replay_->LastTick());
+  Match& shown = form_.CurrentMatch();
+  static_cast<World&>(shown) = replay_->Seek(tick_);
+  FillSnapshot(shown.Snapshot, shown.Game);
+  Show();
+}
+
+void ReplayPanel::PreviousGoal() {
+  const auto before = std::lower_bound(goals_.begin(), goals_.end(), tick_);
+  if (before != goals_.begin()) SeekTo(*(before - 1));
+}
+
+void ReplayPanel::NextGoal() {
+  const auto after = std::upper_bound(goals_.begin(), goals_.end(), tick_);
+  if (after != goals_.end()) SeekTo(*after);
+}
+
+void ReplayPanel::TogglePlay() {
+  if (Playing()) {
+    timer_.stop();
+  } else {
+    if (tick_ >= replay_->LastTick()) SeekTo(0);
+    timer_.start();
+  }
+  PlayButton->setText(Playing() ? QStringLiteral("Стоп") : QStringLiteral("Пуск"));
+}
+
+void ReplayPanel::SetSpeed(int index) {
+  speed_ = ReplaySpeeds[std::clamp(index, 0, static_cast<int>(std::size(ReplaySpeeds)) - 1)];
+  timer_.setInterval(speed_ == 0 ? 0 : static_cast<int>(StepSeconds * 1000));
+}
+
+void ReplayPanel::PlayTimer() {
+  SeekTo(tick_ + (speed_ == 0 ? FastestTicks : speed_));
+  if (tick_ >= replay_->LastTick() && Playing()) TogglePlay();
+}
+
+void ReplayPanel::Show() {
+  const MatchState& state = form_.CurrentMatch().State;
+  // The score caption as the live window sets it, on every change.
+  if (shownScore_ != std::pair{state.GoalsRight, state.GoalsLeft}) {
+    shownScore_ = {state.GoalsRight, state.GoalsLeft};
+    form_.ShowScore();
+  }
+  {
+    const QSignalBlocker quiet(Position);
+    Position->setValue(static_cast<int>(tick_));
+  }
+  TickLabel->setText(QString::number(tick_) + " / " + QString::number(replay_->LastTick()));
+  form_.DebugTimerTimer();
+}
+
+}  // namespace vfoot::ui
