@@ -3,9 +3,10 @@
 // (rate with N jobs / (N x rate with one job)) of at least 0.7.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -14,21 +15,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Four entrants, 12 pairings; `seeds` seeds each, short matches with the
-// agents sandboxed, as a tournament plays them by default.
-double MatchesPerSecond(int32_t jobs, int32_t seeds, const fs::path& out) {
+// Four entrants, 12 pairings; `seeds` seeds each, short matches, the agents
+// sandboxed as a tournament plays them by default, or in-process. The rate
+// is the one the tournament reports for playing its matches; the standings
+// and pages written afterwards are left out.
+double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::path& out) {
   const std::string entrants = std::string(VFOOT_ENTRANTS);
+  const fs::path said = out.string() + ".err";
   const std::string command = std::string(VFOOT_TOURNAMENT) + " e1=" + entrants + "/example.so c1=" + entrants +
                               "/chaser.so e2=" + entrants + "/example.so c2=" + entrants +
-                              "/chaser.so --match " VFOOT_MATCH_DIR " --ticks 4000 --seeds " +
-                              std::to_string(seeds) + " --jobs " + std::to_string(jobs) + " --out " + out.string() +
-                              " >/dev/null 2>&1";
+                              "/chaser.so --match " VFOOT_MATCH_DIR " --ticks 4000 --seeds " + std::to_string(seeds) +
+                              " --jobs " + std::to_string(jobs) + (inProcess ? " --in-process" : "") + " --out " +
+                              out.string() + " >/dev/null 2>" + said.string();
   fs::remove_all(out);
-  const auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream in(said);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fs::remove_all(out);
-  return status == 0 ? 12.0 * seeds / seconds : 0.0;
+  fs::remove(said);
+  const auto open = text.rfind(" s (");
+  return status == 0 && open != std::string::npos ? std::atof(text.c_str() + open + 4) : 0.0;
 }
 
 int32_t Cores() { return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
@@ -37,12 +43,15 @@ fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament
 
 // With N jobs, about eight matches per job so that the tail does not
 // dominate; the one-job rate it is compared with is measured first, in the
-// same run.
+// same run. Argument 2: 1 for agents in-process.
 void TournamentThroughput(benchmark::State& state) {
   const auto jobs = static_cast<int32_t>(state.range(0));
-  static const double one = MatchesPerSecond(1, 1, Scratch());
+  const bool inProcess = state.range(1) != 0;
+  static const double oneSandboxed = MatchesPerSecond(1, 1, false, Scratch());
+  static const double oneInProcess = MatchesPerSecond(1, 1, true, Scratch());
+  const double one = inProcess ? oneInProcess : oneSandboxed;
   double rate = 0;
-  for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), Scratch());
+  for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), inProcess, Scratch());
   if (one == 0 || rate == 0) state.SkipWithError("the tournament program failed");
   state.counters["jobs"] = jobs;
   state.counters["matches/s"] = rate;
@@ -50,11 +59,8 @@ void TournamentThroughput(benchmark::State& state) {
   state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
 }
 BENCHMARK(TournamentThroughput)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(Cores())
+    ->ArgsProduct({{1, 2, 4, 8, Cores()}, {0, 1}})
+    ->ArgNames({"jobs", "in_process"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -105,6 +105,12 @@ int Run(const TournamentOptions& o) {
     Say(std::to_string(summary.AlreadyDone) + " of " + std::to_string(summary.Total) +
         " matches were done before; played " + std::to_string(summary.Played));
   }
+  if (summary.Played > 0 && summary.Seconds > 0) {
+    char rate[96];
+    std::snprintf(rate, sizeof rate, "played %d matches in %.2f s (%.2f matches/s)", summary.Played, summary.Seconds,
+                  summary.Played / summary.Seconds);
+    Say(rate);
+  }
   PrintStandings(plan, out);
   if (summary.Interrupted) {
     Say("interrupted: run the same command again to play the rest");

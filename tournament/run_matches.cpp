@@ -133,6 +133,7 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::string& r
   for (std::thread& w : workers) w.join();
   if (shown) std::fprintf(stderr, "\r\033[K");
   summary.Played = pool.Finished;
+  summary.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   summary.Failed = pool.Failed;
   if (!pool.WriteFailure.empty()) {
     throw WriteError(pool.WriteFailure + "; the tournament stopped, the results written before are kept");

@@ -17,6 +17,7 @@ struct RunSummary {
   int32_t AlreadyDone = 0;  // with a result from an earlier run
   int32_t Played = 0;       // finished in this run (failed ones included)
   int32_t Failed = 0;       // of those, failed
+  double Seconds = 0;       // spent playing them
   bool Interrupted = false;
 };
 
