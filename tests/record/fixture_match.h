@@ -52,7 +52,9 @@ class FixtureMatch {
       out << line << "\n";
     }
     out.close();
-    const ProgramResult r = RunProgram(dir_, std::string(VFOOT_RUNNER) + " --seed " + std::to_string(FixtureSeed) +
+    // In process: the sandbox's wall-clock limit could change the match on a
+    // busy machine, and the tests compare it with one played in process.
+    const ProgramResult r = RunProgram(dir_, std::string(VFOOT_RUNNER) + " --in-process --seed " + std::to_string(FixtureSeed) +
                                                  " --ticks " + std::to_string(FixtureTicks) +
                                                  " --hash --record fixture.vfr");
     if (r.status != 0) std::abort();

@@ -18,7 +18,9 @@ using vfoot::testing::FixtureMatch;
 using vfoot::testing::ProgramResult;
 using vfoot::testing::RunProgram;
 
-const std::string Runner = VFOOT_RUNNER;
+// In process: a sandboxed call's wall-clock limit could change a match on a
+// busy machine, and these tests compare matches.
+const std::string Runner = std::string(VFOOT_RUNNER) + " --in-process";
 const std::string Replayer = VFOOT_REPLAY;
 
 ProgramResult InFixture(const std::string& command) { return RunProgram(FixtureMatch::Get().Dir(), command); }
