@@ -35,7 +35,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
       ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
   app->add_option("--seed", options.Seed,
                   "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
-                  "and a seed taken so is printed on standard error")
+                  "and the seed used is printed (the first line, or \"seed\" with --json)")
       ->type_name("S");
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
