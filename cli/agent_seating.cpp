@@ -10,6 +10,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   seat.Sandbox.HostProgram = sandbox::HostBesideThisProgram();
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
+  seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;
   seat.Sandbox.MemoryBytes = static_cast<uint64_t>(options.TeamMemoryMegabytes) << 20;
   if (options.AgentLogDir) seat.Sandbox.LogDir = *options.AgentLogDir;
   return seat;

@@ -35,7 +35,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
       ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
   app->add_option("--seed", options.Seed,
                   "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
-                  "and a seed taken so is printed on standard error")
+                  "and the seed used is printed (the first line, or \"seed\" with --json)")
       ->type_name("S");
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
@@ -83,6 +83,11 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "address space each team's agent host may use, in MiB (default 1024)")
       ->type_name("MB")
       ->check(CLI::Range(int64_t{16}, int64_t{1} << 20));
+  app->add_option("--sandbox-spin", options.SandboxSpinMicroseconds,
+                  "microseconds the simulator and a host busy-wait for each other before\n"
+                  "sleeping (default 200); 0 suits many matches at once on a busy machine")
+      ->type_name("US")
+      ->check(CLI::Range(int64_t{0}, int64_t{1000000}));
   app->add_option("--agent-log", options.AgentLogDir,
                   "write what the agents print to DIR/team1.log and DIR/team2.log (at most\n"
                   "1 MiB each) instead of discarding it")

@@ -27,6 +27,7 @@ struct RunnerOptions {
   int64_t CallLimitMilliseconds = 1000;
   double TeamCpuSeconds = 600;
   int64_t TeamMemoryMegabytes = 1024;
+  int64_t SandboxSpinMicroseconds = 200;
   std::optional<std::string> AgentLogDir;
   std::string Record;    // write the match to this recording
   std::string From;      // play on from this recording ...

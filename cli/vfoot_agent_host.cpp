@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   app.add_option("--count", host.Count)->group("")->needs(serveFlag)->check(CLI::Range(0, 1 << 20));
   app.add_option("--channel", host.Channel)->group("")->needs(serveFlag);
   app.add_flag("--own-ipc", host.OwnIpc)->group("")->needs(serveFlag);
+  app.add_option("--spin-us", host.SpinMicroseconds)->group("")->needs(serveFlag)->check(CLI::Range(0, 1000000));
   serveFlag->excludes(probeOption);
   if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
 

@@ -19,9 +19,6 @@
 namespace vfoot::sandbox {
 namespace {
 
-// How long the host keeps spinning for the next batch before it sleeps.
-constexpr int64_t SpinNanoseconds = 200 * 1000;
-
 // Standard output gets a buffer of ours before the library loads: stdio then
 // never needs to ask the system what the descriptor is, which the locked
 // down process may not.
@@ -56,8 +53,8 @@ void EndOnTerminatingSignals() {
 }
 
 // Waits for the next request (or the end); false when asked to end.
-bool NextRequest(HostControl& control, uint32_t& seen) {
-  if (!SpinWhile(control.Request, seen, SpinNanoseconds)) {
+bool NextRequest(HostControl& control, uint32_t& seen, int64_t spinNanoseconds) {
+  if (!SpinWhile(control.Request, seen, spinNanoseconds)) {
     while (control.Request.load(std::memory_order_seq_cst) == seen) {
       control.HostWaiting.store(1, std::memory_order_seq_cst);
       if (control.Request.load(std::memory_order_seq_cst) != seen) break;
@@ -69,13 +66,13 @@ bool NextRequest(HostControl& control, uint32_t& seen) {
   return control.Quit.load(std::memory_order_acquire) == 0;
 }
 
-void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry entry) {
+void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry entry, int64_t spinNanoseconds) {
   HostControl& control = Control(channel);
   AnswerSlot* slots = Slots(channel, layout);
   LibraryAgent agent(entry);
   WorldSnapshot view(count), kept(count);
   uint32_t seen = 0;  // a fresh channel: the first request may come before we look
-  while (NextRequest(control, seen)) {
+  while (NextRequest(control, seen, spinNanoseconds)) {
     const int32_t first = control.First, last = control.Last, keep = control.Keep;
     if (first < 1 || last >= count || first > last) continue;
     std::memcpy(view.Data(), ViewBytes(channel, layout), layout.BlockBytes);
@@ -132,7 +129,7 @@ int RunHost(const HostArguments& arguments) {
   const AgentCallScope calls;
   if (!LockDown(problem)) FailLoading(control, problem);
   Publish(control, HostState::Ready);
-  Serve(channel, layout, arguments.Count, reinterpret_cast<AgentEntry>(entry));
+  Serve(channel, layout, arguments.Count, reinterpret_cast<AgentEntry>(entry), arguments.SpinMicroseconds * 1000);
   // The library's destructors run now, as they would at the end of the
   // simulator's own process.
   std::exit(0);

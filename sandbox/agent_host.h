@@ -15,6 +15,7 @@ struct HostArguments {
   int32_t Count = 0;
   int Channel = -1;     // the System V segment of the channel
   bool OwnIpc = false;  // take an IPC namespace of its own once attached
+  int64_t SpinMicroseconds = 200;  // busy wait for the next batch before sleeping
 };
 
 // Runs the host; returns the process's exit status.

@@ -137,6 +137,8 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
                                     "--channel", std::to_string(segment), "--library", spec.Library.string()};
   // The host takes its IPC namespace once attached to the channel.
   if (namespaces & CLONE_NEWIPC) words.push_back("--own-ipc");
+  words.push_back("--spin-us");
+  words.push_back(std::to_string(spec.SpinMicroseconds));
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

@@ -23,6 +23,7 @@ struct HostSpec {
   uint64_t MemoryBytes = 0;   // address space limit; 0: none
   uint64_t CpuSeconds = 0;    // processor time limit; 0: none
   uint64_t OutputBytes = 0;   // size limit of files it writes to; 0: none
+  int64_t SpinMicroseconds = 200;  // the host's busy wait between batches
 };
 
 enum class HostStart { Ready, LoadFailed, Died, TimedOut };

@@ -17,7 +17,6 @@ namespace {
 constexpr int64_t Million = 1000000;
 // How long the simulator spins for an answer before it sleeps, and how long
 // each sleep lasts at most, so that a host that died is noticed soon.
-constexpr int64_t SpinNanoseconds = 100 * 1000;
 constexpr int64_t SliceNanoseconds = 2 * Million;
 constexpr int64_t CpuReadNanoseconds = 10 * Million;
 
@@ -96,6 +95,7 @@ SandboxedAgent::Launched SandboxedAgent::Launch() {
   const double left = settings_.TeamCpuSeconds - CpuSeconds();
   spec.CpuSeconds = left > 0 ? static_cast<uint64_t>(std::ceil(left)) : 1;
   spec.OutputBytes = settings_.LogBytes;
+  spec.SpinMicroseconds = settings_.SpinMicroseconds;
   std::string problem;
   if (!host_.Start(spec, problem)) {
     Note(problem);
@@ -149,7 +149,8 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
   uint32_t seen = base;
   int64_t now = Now();
   int64_t deadline = now + limit;
-  int64_t spinUntil = now + SpinNanoseconds;
+  const int64_t spin = settings_.SpinMicroseconds * 1000 / 2;
+  int64_t spinUntil = now + spin;
   Batch outcome = Batch::Done;
   for (;;) {
     const uint32_t done = control.Done.load(std::memory_order_acquire);
@@ -158,7 +159,7 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
     if (done != seen) {  // a call finished: the next one has its own limit
       seen = done;
       deadline = now + limit;
-      spinUntil = now + SpinNanoseconds;
+      spinUntil = now + spin;
     }
     if (now < spinUntil) {
       SpinWhile(control.Done, done, spinUntil - now);

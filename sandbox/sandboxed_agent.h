@@ -25,6 +25,10 @@ struct SandboxSettings {
   std::optional<std::filesystem::path> LogDir; // team1.log, team2.log; none: output discarded
   uint64_t LogBytes = uint64_t{1} << 20;       // size limit of a team's log
   int MaxRestarts = 3;                         // fresh hosts per match after the first
+  // How long each side busy-waits for the other before sleeping on a futex:
+  // spinning makes a lone match fast, but starves the machine when many
+  // matches run at once (a tournament), where 0 (sleep at once) is better.
+  int64_t SpinMicroseconds = 200;
 };
 
 // vfoot-agent-host beside the running program.

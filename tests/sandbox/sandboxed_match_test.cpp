@@ -40,10 +40,12 @@ TEST(SandboxedMatch, IsTheInProcessMatchBitForBit) {
       "--seed 9",                                         // a whole default match
       "--seed 2 --ticks 4000 --hand 3 --target 100,200",  // hand steering from the kept block
       "--seed 5 --ticks 2000 --hand 2 --target 0,0 --team1 " VFOOT_FAULTY_AGENT,  // contained faults
+      "--seed 6 --ticks 3000 --sandbox-spin 0",           // both sides sleep on every wait
   };
   for (const std::string& args : cases) {
     SCOPED_TRACE(args);
-    const ProgramResult sandboxed = RunProgram(MatchDir, Runner + " --json --hash " + args);
+    // A limit no loaded machine reaches: the comparison must not hang on timing.
+    const ProgramResult sandboxed = RunProgram(MatchDir, Runner + " --json --hash --call-limit 600000 " + args);
     const ProgramResult inProcess = RunProgram(MatchDir, Runner + " --json --hash --in-process " + args);
     ASSERT_EQ(sandboxed.status, 0) << sandboxed.err;
     ASSERT_EQ(inProcess.status, 0) << inProcess.err;
