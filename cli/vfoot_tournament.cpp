@@ -94,10 +94,10 @@ void OnStopSignal(int) { t::RequestStop(); }
 
 int Run(const TournamentOptions& o) {
   const t::Plan plan = MakePlan(o);
-  const std::string runner = FindRunner();
+  const int32_t jobs = o.Jobs > 0 ? o.Jobs : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  const t::RunnerCall runner{FindRunner(), t::ManyMatchesPerCore(jobs)};
   const t::OutDir out(o.Out);
   out.Start(plan);
-  const int32_t jobs = o.Jobs > 0 ? o.Jobs : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   const t::RunSummary summary = t::PlayMissing(plan, out, runner, jobs, ::isatty(2));
@@ -143,7 +143,8 @@ int Play(const TournamentOptions& o) {
     if (job.Id != o.MatchId) continue;
     // Running jobs.txt again plays only what is missing.
     if (const auto done = out.LoadResult(plan, job); done && !done->Failed) return 0;
-    const t::MatchResult result = t::PlayMatch(plan, job, out, FindRunner());
+    // A job engine runs lines of jobs.txt side by side, usually a core's worth each.
+    const t::MatchResult result = t::PlayMatch(plan, job, out, {FindRunner(), true});
     out.WriteResult(result);
     if (result.Failed) Say("match " + job.Id + " failed: " + result.Reason);
     return result.Failed ? 1 : 0;

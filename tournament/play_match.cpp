@@ -1,6 +1,8 @@
 #include "tournament/play_match.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "tournament/child_process.h"
 
@@ -14,7 +16,11 @@ std::string ProgramBesideUs(const std::string& name) {
   return (self.parent_path() / name).string();
 }
 
-MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const std::string& runner,
+bool ManyMatchesPerCore(int32_t jobs) {
+  return static_cast<int64_t>(jobs) * 3 > 2 * static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const RunnerCall& runner,
                       const std::function<void(pid_t)>& started) {
   const Entrant& one = plan.Entrants[job.Team1];
   const Entrant& two = plan.Entrants[job.Team2];
@@ -34,14 +40,18 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
   const fs::path recording = out.Root() / OutDir::RecordingName(job.Id);
   std::error_code error;
   fs::remove(recording, error);
-  std::vector<std::string> args = {runner,      plan.Settings.MatchDir,
+  std::vector<std::string> args = {runner.Program, plan.Settings.MatchDir,
                                    "--team1",   one.Library,
                                    "--team2",   two.Library,
                                    "--seed",    std::to_string(job.Seed),
                                    "--record",  recording.string(),
                                    "--json"};
   if (plan.Settings.Ticks) args.insert(args.end(), {"--ticks", std::to_string(*plan.Settings.Ticks)});
-  if (plan.Settings.InProcess) args.push_back("--in-process");
+  if (plan.Settings.InProcess) {
+    args.push_back("--in-process");
+  } else if (runner.SleepWaits) {
+    args.insert(args.end(), {"--sandbox-spin", "0"});
+  }
   if (plan.Settings.CallLimitMs) args.insert(args.end(), {"--call-limit", std::to_string(*plan.Settings.CallLimitMs)});
 
   const ChildOutcome run = RunChild(args, started);

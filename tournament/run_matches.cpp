@@ -52,7 +52,7 @@ std::string ProgressLine(int32_t done, int32_t running, int32_t total, double el
   return line;
 }
 
-RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::string& runner, int32_t jobs, bool progress) {
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& runner, int32_t jobs, bool progress) {
   RunSummary summary;
   summary.Total = static_cast<int32_t>(plan.Matches.size());
   const auto earlier = out.LoadResults(plan);

@@ -26,7 +26,7 @@ struct RunSummary {
 // error when `progress`. After RequestStop() the running matches are ended
 // and not recorded. A result that cannot be written stops everything and
 // throws WriteError; what was written before stays as it was.
-RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::string& runner, int32_t jobs, bool progress);
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& runner, int32_t jobs, bool progress);
 
 // Safe to call from a signal handler.
 void RequestStop();
