@@ -1,6 +1,7 @@
 #include "sandbox/channel.h"
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -61,6 +62,10 @@ bool SpinWhile(const std::atomic<uint32_t>& word, uint32_t expected, int64_t nan
       if (word.load(std::memory_order_acquire) != expected) return true;
       Pause();
     }
+    // Hand the processor over when someone else wants it: on a machine with
+    // more runnable processes than cores (matches in parallel) a pure spin
+    // would burn the time slice the other side needs to answer.
+    sched_yield();
     if (Now() >= end) return word.load(std::memory_order_acquire) != expected;
   }
 }
