@@ -9,6 +9,7 @@
 
 #include "sim/geometry.h"
 #include "sim/records.h"
+#include "tests/support/model_world.h"
 
 namespace vfoot::bench {
 
@@ -42,15 +43,7 @@ inline GameObject Body(char kind, double x, double y, double vx, double vy) {
 }
 
 inline void FillFace(World& world, Face& face) {
-  for (int32_t i = 0; i < world.Game.Count; ++i) {
-    const GameObject& body = world.Game.Objects[i];
-    face.Mass[i] = body.Mass;
-    face.Radius[i] = body.Radius;
-    face.StartX[i] = body.X;
-    face.StartY[i] = body.Y;
-    face.StartVx[i] = body.Vx;
-    face.StartVy[i] = body.Vy;
-  }
+  testing::StartFromBodies(world.Game, face);
   RandomSeed(world.Random, 7);
 }
 

@@ -218,13 +218,7 @@ void PredictPost(GameObject& body, PostCentre post, double e, double dt) {
   if (SurelyBeyond(aheadX * aheadX + aheadY * aheadY, c)) return;
   const double d = DistanceTo(body.X + dt * body.Vx, body.Y + dt * body.Vy, px, py);
   if (!(c > d)) return;
-  const double nx = body.X - px;
-  const double ny = body.Y - py;
-  const double k = (nx * body.Vx + ny * body.Vy) * (e + 1) / c / c;
-  const double vx = body.Vx;
-  const double vy = body.Vy;
-  body.Vx = vx - k * nx;
-  body.Vy = vy - k * ny;
+  ReflectOffPost(body, post, c, e);
 }
 
 // At the depth limit: velocities turned back at walls and posts the body

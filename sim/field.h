@@ -16,6 +16,19 @@ struct PostCentre {
   double Y;
 };
 
+// The velocity reflected off a post along the line from the post's centre
+// to the body's, scaled by restitution e; `reach` is the body's radius plus
+// the post's. Shared by the bounce after the step and the predictive one.
+inline void ReflectOffPost(GameObject& body, PostCentre post, double reach, double e) {
+  const double nx = body.X - post.X;
+  const double ny = body.Y - post.Y;
+  const double k = (nx * body.Vx + ny * body.Vy) * (e + 1) / reach / reach;
+  const double vx = body.Vx;
+  const double vy = body.Vy;
+  body.Vx = vx - k * nx;
+  body.Vy = vy - k * ny;
+}
+
 // Both goal mouths span [MouthLow, MouthHigh] in y on their goal lines
 // (x = -HalfLength and x = +HalfLength, end points included); each post
 // stands on a goal line just outside a mouth.

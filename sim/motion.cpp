@@ -134,13 +134,7 @@ void BounceOffPost(GameObject& body, PostCentre post, double e) {
   if (!(c > d)) return;
   body.X = px - (px - body.X) * c / d;
   body.Y = py - (py - body.Y) * c / d;
-  const double nx = body.X - px;
-  const double ny = body.Y - py;
-  const double k = (nx * body.Vx + ny * body.Vy) * (e + 1) / c / c;
-  const double vx = body.Vx;
-  const double vy = body.Vy;
-  body.Vx = vx - k * nx;
-  body.Vy = vy - k * ny;
+  ReflectOffPost(body, post, c, e);
 }
 
 // Phase 6: walls right, left, top, bottom, then the posts.

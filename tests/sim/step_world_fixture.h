@@ -38,14 +38,8 @@ struct StepWorldFixture {
       body.Y = ball ? 150 : 250;
       body.Vx = 0;
       body.Vy = ball ? 0 : RestMarker;
-      Face& f = world.Face;
-      f.Mass[i] = body.Mass;
-      f.Radius[i] = body.Radius;
-      f.StartX[i] = body.X;
-      f.StartY[i] = body.Y;
-      f.StartVx[i] = body.Vx;
-      f.StartVy[i] = body.Vy;
     }
+    StartFromBodies(world.Game, world.Face);
     RandomSeed(world.Random, 1);
     workspace.Reserve(count, 4);
   }
