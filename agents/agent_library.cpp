@@ -42,12 +42,8 @@ void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entr
 void* OpenLibrary(const std::filesystem::path& path, std::string& problem) {
   // The loader would wait forever for a writer on a FIFO; a folder it cannot
   // load either. Anything but a regular file (or a link to one) is no library.
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
-    problem = path.string() + (type == std::filesystem::file_type::directory ? " is a directory"
-                               : type == std::filesystem::file_type::fifo    ? " is a FIFO"
-                                                                              : " is not a regular file");
+  if (const auto kind = IrregularFileKind(path)) {
+    problem = path.string() + " is " + *kind;
     return nullptr;
   }
   // A name without a slash would make the loader search its library path

@@ -42,7 +42,7 @@ void CollectCommands(const PGameData& game, const std::array<TeamAgent*, 2>& age
       }
       command.Turn = answer.Turn;
       command.Accel = answer.Accel;
-      if (i == hand.HandNumber) ApplyHandSteering(hand, work.Kept, i, command.Turn, command.Accel);
+      ApplyHandSteering(hand, work.Kept, i, command.Turn, command.Accel);
     }
   }
 }

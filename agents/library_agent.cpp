@@ -29,12 +29,10 @@ void LibraryAgent::PlayRobot(WorldSnapshot& view, int32_t i, int32_t keep, World
 
 InProcessTeams::InProcessTeams(const AgentTable& table)
     : team1_(table.Team1Entry),
-      team2_(table.Team2Entry),
-      has1_(table.Team1Entry != nullptr),
-      has2_(table.Team2Entry != nullptr) {}
+      team2_(table.Team2Entry) {}
 
 std::array<TeamAgent*, 2> InProcessTeams::Seats() {
-  return {has1_ ? &team1_ : nullptr, has2_ ? &team2_ : nullptr};
+  return {team1_.HasEntry() ? &team1_ : nullptr, team2_.HasEntry() ? &team2_ : nullptr};
 }
 
 }  // namespace vfoot

@@ -13,6 +13,7 @@ namespace vfoot {
 class LibraryAgent : public TeamAgent {
  public:
   explicit LibraryAgent(AgentEntry entry) : entry_(entry) {}
+  bool HasEntry() const { return entry_ != nullptr; }
   void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                 AgentAnswer* answers) override;
 
@@ -40,8 +41,6 @@ class InProcessTeams {
  private:
   LibraryAgent team1_;
   LibraryAgent team2_;
-  bool has1_;
-  bool has2_;
 };
 
 }  // namespace vfoot

@@ -25,11 +25,11 @@ namespace vfoot::cli {
 
 namespace {
 
-// Runs `make` and reports what stops the drawing from starting.
-template <typename Make>
-std::unique_ptr<ui::FramePicture> Painter(Make make) {
+// The drawing of the recording's match; nullptr, reported, when it cannot
+// start (bitmaps, sprite sizes, the configuration).
+std::unique_ptr<ui::FramePicture> Painter(record::Replay& replay, const ReplayOptions& options) {
   try {
-    return make();
+    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
   } catch (const ui::FrameworkError& e) {
     std::fprintf(stderr, "vfoot: cannot draw the field: %s\n", e.what());
   } catch (const ConfigError& e) {
@@ -117,16 +117,12 @@ void Progress(int64_t done, int64_t total) {
 }  // namespace
 
 bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options) {
-  const auto painter = Painter([&] {
-    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
-  });
+  const auto painter = Painter(replay, options);
   return painter && SavePng(painter->Draw(replay.Seek(*options.PngTick)), options.Png);
 }
 
 bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
-  const auto painter = Painter([&] {
-    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
-  });
+  const auto painter = Painter(replay, options);
   if (!painter) return false;
   const int64_t from = std::min(options.From.value_or(0), replay.LastTick());
   const int64_t to = std::max(from, std::min(options.To.value_or(replay.LastTick()), replay.LastTick()));

@@ -88,7 +88,7 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
       config.CutLines.push_back({count + 1, PieceLength, 1});
     }
     continuing = !ended && length == PieceLength;
-    if (piece[length - 1] == '\n') piece[--length] = '\0';
+    if (ended) piece[--length] = '\0';
     for (int i = 0; i < length; ++i) {
       if (piece[i] >= 'a' && piece[i] <= 'z') piece[i] = static_cast<char>(piece[i] - 'a' + 'A');
     }

@@ -9,6 +9,7 @@
 
 #include "config/config_error.h"
 #include "config/readers.h"
+#include "tests/support/model_world.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ void ReadMatchFiles(const std::filesystem::path& dir) {
     vfoot::FreeLines(config);
     return;
   }
-  vfoot::World world(team1 + team2 + 1);
-  vfoot::Face face(team1 + team2 + 1);
+  vfoot::testing::ModelWorld world(team1 + team2 + 1);
+  vfoot::Face& face = world.Face;
   world.Game.Team1Count = team1;
   const bool parameters = vfoot::ReadMatchParameters(config, world.Game, face);
   vfoot::FreeLines(config);

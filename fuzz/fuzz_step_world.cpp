@@ -5,17 +5,17 @@
 #include <cstdlib>
 
 #include "fuzz_world.h"
+#include "tests/support/model_world.h"
 
 using vfoot::GameObject;
 using vfoot::PGameData;
-using vfoot::World;
 using namespace vfoot::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   const int32_t perTeam = in.ConsumeIntegralInRange<int32_t>(1, 5);
-  World world(2 * perTeam + 1);
-  vfoot::Face face(2 * perTeam + 1);
+  vfoot::testing::ModelWorld world(2 * perTeam + 1);
+  vfoot::Face& face = world.Face;
   PGameData& g = world.Game;
   g.Team1Count = perTeam;
   ReadParameters(in, g);

@@ -131,7 +131,7 @@ void FillSnapshot(WorldSnapshot& block, const PGameData& game) {
     const bool seen = known.Known && known.Vx == std::bit_cast<uint64_t>(body.Vx) &&
                       known.Vy == std::bit_cast<uint64_t>(body.Vy);
     if (!seen) motion.SpeedStep = Speed(body.Vx, body.Vy) * StepSeconds;
-    const double heading = FoldedHeading(motion.Heading, body.Vx, body.Vy);
+    const double heading = seen ? known.Heading : FoldedHeading(motion.Heading, body.Vx, body.Vy);
     StoreDouble(record + offsetof(SnapshotRecord, X), body.X);
     StoreDouble(record + offsetof(SnapshotRecord, Y), body.Y);
     StoreDouble(record + offsetof(SnapshotRecord, SpeedStep), motion.SpeedStep);

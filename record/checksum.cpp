@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "sim/state_hash.h"
+
 namespace vfoot::record {
 
 uint64_t RecordChecksum(const char* bytes, std::size_t size) {
-  uint64_t h = 14695981039346656037ull;
-  constexpr uint64_t Prime = 1099511628211ull;
+  uint64_t h = HashStart;
+  constexpr uint64_t Prime = HashPrime;
   std::size_t at = 0;
   for (; at + 8 <= size; at += 8) {
     uint64_t word;

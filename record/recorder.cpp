@@ -53,7 +53,7 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
 
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
-  Open(file, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
+  Open(file, match.Game.Count, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
                            FileText(dir, "TEAM2.cfg"), libraries));
   Keyframe(match);
   Emit(false);
@@ -61,7 +61,7 @@ Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::pat
 
 Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
-  Open(file, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg, libraries));
+  Open(file, source.Count, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg, libraries));
   std::size_t reset = 0, key = 0;
   for (int64_t t = 0; t <= tick; ++t) {
     if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);
@@ -76,10 +76,8 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
   Emit(false);
 }
 
-void Recorder::Open(const std::filesystem::path& file, const std::string& header) {
+void Recorder::Open(const std::filesystem::path& file, int32_t count, const std::string& header) {
   name_ = file.string();
-  ByteReader counts(header);
-  const int32_t count = counts.Get<int32_t>();
   robots_ = count - 1;
   const std::size_t cells = static_cast<std::size_t>(BatchTicks) * static_cast<std::size_t>(robots_);
   turns_.resize(cells);

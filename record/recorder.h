@@ -54,7 +54,7 @@ class Recorder {
   void Finish(const Match& match);
 
  private:
-  void Open(const std::filesystem::path& file, const std::string& header);
+  void Open(const std::filesystem::path& file, int32_t count, const std::string& header);
   void AppendTick(const RobotCommand* commands, uint64_t digest);
   void FlushBatch();
   void Keyframe(const World& world);

@@ -97,6 +97,12 @@ int32_t Replay::StepOnce() {
   return Step(engine_->Face, world, recording_.TickCommands(world.Tick + 1), engine_->Workspace);
 }
 
+Match& Replay::Engine() {
+  // Published only here: seeking and stepping serve states, not blocks.
+  FillSnapshot(engine_->Snapshot, engine_->Game);
+  return *engine_;
+}
+
 const World& Replay::Seek(int64_t tick) {
   tick = std::clamp<int64_t>(tick, 0, LastTick());
   World& world = *engine_;
@@ -107,15 +113,11 @@ const World& Replay::Seek(int64_t tick) {
   const Keyframe& key = *(after - 1);
   if (!(world.Tick >= key.State.Tick && world.Tick <= tick)) world = key.State;
   while (world.Tick < tick) StepOnce();
-  FillSnapshot(engine_->Snapshot, engine_->Game);
   return world;
 }
 
 const World& Replay::Next() {
-  if (engine_->Tick < LastTick()) {
-    StepOnce();
-    FillSnapshot(engine_->Snapshot, engine_->Game);
-  }
+  if (engine_->Tick < LastTick()) StepOnce();
   return *engine_;
 }
 
@@ -138,7 +140,6 @@ const std::vector<GoalMark>& Replay::Goals() {
     }
   }
   static_cast<World&>(*engine_) = kept;
-  FillSnapshot(engine_->Snapshot, engine_->Game);
   goalsFound_ = true;
   return goals_;
 }
@@ -166,7 +167,6 @@ VerifyResult Replay::Verify() {
       ++key;
     }
   }
-  FillSnapshot(engine_->Snapshot, engine_->Game);
   if (recording_.Complete && StateHash(world) != recording_.FinalHash) {
     return differs(recording_.Ticks, "the final state hash differs");
   }

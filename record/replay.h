@@ -58,8 +58,8 @@ class Replay {
   const World& Next();
   const World& Current() const { return *engine_; }
   // The rebuilt match at the current state: model, state and published
-  // block; no agents. For drawing, and for playing on with agents.
-  Match& Engine() { return *engine_; }
+  // block (filled for the current state); no agents. For drawing.
+  Match& Engine();
 
   // Every goal up to LastTick(), found by re-simulating only the stretches
   // between keyframes whose scores differ.

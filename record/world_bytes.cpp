@@ -5,6 +5,7 @@
 
 #include "record/bytes.h"
 #include "sim/state_fields.h"
+#include "sim/state_hash.h"
 
 namespace vfoot::record {
 
@@ -25,8 +26,8 @@ std::optional<World> ParseWorld(std::string_view bytes, int32_t count) {
 uint64_t TickDigest(const World& world) {
   // Three independent FNV-style chains, one multiply per body each, so that
   // the multiplies overlap instead of waiting on one another.
-  constexpr uint64_t Prime = 1099511628211ull;
-  uint64_t a = 14695981039346656037ull, b = a, c = a;
+  constexpr uint64_t Prime = HashPrime;
+  uint64_t a = HashStart, b = a, c = a;
   for (const GameObject& body : world.Game.Objects) {
     uint64_t label = 0;
     std::memcpy(&label, body.Label, sizeof body.Label);

@@ -10,16 +10,12 @@
 #include <immintrin.h>
 #endif
 
+#include "protocol/snapshot.h"
+
 namespace vfoot::sandbox {
 namespace {
 
 constexpr std::size_t RoundUp(std::size_t n) { return (n + 63) / 64 * 64; }
-
-int64_t Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,9 +28,15 @@ static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<u
 
 }  // namespace
 
+int64_t Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
 ChannelLayout::ChannelLayout(int32_t count) {
   const std::size_t bodies = count > 0 ? static_cast<std::size_t>(count) : 0;
-  BlockBytes = 90 + 53 * bodies;
+  BlockBytes = static_cast<std::size_t>(SnapshotHeaderBytes) + static_cast<std::size_t>(SnapshotRecordBytes) * bodies;
   Answers = RoundUp(sizeof(HostControl));
   View = RoundUp(Answers + sizeof(AnswerSlot) * bodies);
   Kept = RoundUp(View + BlockBytes);

@@ -78,4 +78,7 @@ void WakeWord(std::atomic<uint32_t>& word);
 // between the ticks of a headless match.
 bool SpinWhile(const std::atomic<uint32_t>& word, uint32_t expected, int64_t nanoseconds);
 
+// The monotonic clock in nanoseconds, the time base of every wait here.
+int64_t Now();
+
 }  // namespace vfoot::sandbox

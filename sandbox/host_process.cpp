@@ -24,12 +24,6 @@ extern char** environ;
 namespace vfoot::sandbox {
 namespace {
 
-int64_t Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
-
 void SleepBriefly() {
   const timespec pause{0, 200 * 1000};
   nanosleep(&pause, nullptr);

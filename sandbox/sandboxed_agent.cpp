@@ -20,12 +20,6 @@ constexpr int64_t Million = 1000000;
 constexpr int64_t SliceNanoseconds = 2 * Million;
 constexpr int64_t CpuReadNanoseconds = 10 * Million;
 
-int64_t Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
-
 AgentAnswer FaultAnswer(FaultKind kind) {
   AgentAnswer answer;
   answer.Faulted = true;

@@ -3,7 +3,6 @@
 #include "sim/motion.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -27,8 +26,6 @@ void SizeTables(StepTables& tables, std::size_t count) {
   tables.ImpulseX.resize(count);
   tables.ImpulseY.resize(count);
   tables.Collided.resize(count);
-  tables.HeadingVx.resize(count);
-  tables.HeadingVy.resize(count);
 }
 
 }  // namespace
@@ -59,17 +56,14 @@ namespace {
 
 // Phase 4 for one body: move it (unless a contact already did), then turn
 // and accelerate it under the limits. The new velocity moves it next step.
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-
-// `headingVx`, `headingVy`: the velocity `heading` was taken from.
-void MoveBody(PGameData& game, GameObject& body, double& heading, double headingVx, double headingVy,
-              bool collided, double dt) {
+// `known`: the body's heading cache, which still holds phase 2's velocity
+// when the contacts left it unchanged.
+void MoveBody(PGameData& game, GameObject& body, double& heading, KnownHeading& known, bool collided, double dt) {
   if (!collided) {
     body.X = body.X + dt * body.Vx;
     body.Y = body.Y + dt * body.Vy;
   }
-  const bool sameVelocity = SameBits(body.Vx, headingVx) && SameBits(body.Vy, headingVy);
-  if ((body.Vx != 0 || body.Vy != 0) && !sameVelocity) heading = NormalizeAngle(Heading(body.Vx, body.Vy));
+  if (body.Vx != 0 || body.Vy != 0) heading = FoldedHeading(known, body.Vx, body.Vy);
   const double squared = body.Vx * body.Vx + body.Vy * body.Vy;
   double speed = std::sqrt(squared);
 
@@ -210,8 +204,6 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
       body.Vx = 0;
       body.Vy = 0;
     }
-    tables.HeadingVx[i] = body.Vx;
-    tables.HeadingVy[i] = body.Vy;
   }
 
   // Phase 3; a split step has run its half steps and ends here.
@@ -220,7 +212,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
 
   // Phase 4.
   for (int32_t i = 0; i < count; ++i) {
-    MoveBody(game, bodies[i], heading[i], tables.HeadingVx[i], tables.HeadingVy[i], collided[i] != 0, dt);
+    MoveBody(game, bodies[i], heading[i], known[i], collided[i] != 0, dt);
   }
 
   // Phases 5 to 7.

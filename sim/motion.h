@@ -18,10 +18,6 @@ struct StepTables {
   std::vector<double> ImpulseX;
   std::vector<double> ImpulseY;
   std::vector<int32_t> Collided;
-  // Each body's velocity as the headings were taken from it: while it is
-  // unchanged, so is the heading.
-  std::vector<double> HeadingVx;
-  std::vector<double> HeadingVy;
 };
 
 // One set of tables per recursion depth, reserved up front so that a tick

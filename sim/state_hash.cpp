@@ -11,7 +11,7 @@ namespace vfoot {
 uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     hash ^= bytes[i];
-    hash *= 1099511628211ull;
+    hash *= HashPrime;
   }
   return hash;
 }

@@ -11,6 +11,7 @@ namespace vfoot {
 
 // FNV-1a, 64 bits: the hash every part of vfoot uses for states and blocks.
 inline constexpr uint64_t HashStart = 14695981039346656037ull;
+inline constexpr uint64_t HashPrime = 1099511628211ull;
 uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, std::size_t size);
 
 // Every field of `world` (parameters, bodies, match state, random state,

@@ -6,18 +6,6 @@ namespace vfoot::tournament {
 
 namespace {
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
-
 std::string Row(std::initializer_list<std::string> cells, const char* tag = "td") {
   std::string html = "<tr>";
   for (const std::string& c : cells) html += std::string("<") + tag + ">" + c + "</" + tag + ">";
@@ -29,7 +17,7 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
 std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
   const StandingRow& row = m.Standings[index];
   const Record& g = row.Games;
-  const std::string name = Escape(row.Name);
+  const std::string name = EscapeHtml(row.Name);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + name +
       "</title>\n<link rel=\"icon\" href=\"data:,\">\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:1.5em}"
@@ -46,7 +34,7 @@ std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
     html += "<p>None.</p>\n";
   } else {
     html += "<table>\n" + Row({"kind", "count"}, "th");
-    for (const auto& [kind, count] : row.Faults) html += Row({Escape(kind), std::to_string(count)});
+    for (const auto& [kind, count] : row.Faults) html += Row({EscapeHtml(kind), std::to_string(count)});
     html += "</table>\n<p>" + std::to_string(row.FaultedMatches) + " matches not finished cleanly.</p>\n";
   }
 
@@ -55,15 +43,15 @@ std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
     const bool first = r.Team1 == row.Name, second = r.Team2 == row.Name;
     if (!first && !second) continue;
     const std::string side = first ? "team 1" : "team 2";
-    const std::string opponent = Escape(first ? r.Team2 : r.Team1);
+    const std::string opponent = EscapeHtml(first ? r.Team2 : r.Team1);
     if (r.Failed) {
-      html += Row({r.Id, side, opponent, std::to_string(r.Seed), "", "failed: " + Escape(r.Reason), ""});
+      html += Row({r.Id, side, opponent, std::to_string(r.Seed), "", "failed: " + EscapeHtml(r.Reason), ""});
       continue;
     }
     const int32_t own = r.Sides[first ? 0 : 1].Goals, other = r.Sides[first ? 1 : 0].Goals;
     const char* result = own > other ? "won" : own < other ? "lost" : "drawn";
     const std::string watch =
-        r.Recording.empty() ? "" : "<a href=\"../" + Escape(OutDir::ViewerName(r.Id)) + "\">match page</a>";
+        r.Recording.empty() ? "" : "<a href=\"../" + EscapeHtml(OutDir::ViewerName(r.Id)) + "\">match page</a>";
     html += Row({r.Id, side, opponent, std::to_string(r.Seed), std::to_string(own) + ":" + std::to_string(other),
                  result, watch});
   }

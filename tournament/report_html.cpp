@@ -10,20 +10,6 @@
 namespace vfoot::tournament {
 namespace {
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Number(double value, const char* format = "%.1f") {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
@@ -43,7 +29,7 @@ std::string StandingsTable(const ReportModel& m) {
   int place = 0;
   for (const StandingRow& row : m.Standings) {
     const Record& g = row.Games;
-    const std::string page = "<a href=\"" + EntrantPageName(row.Name) + "\">" + Escape(row.Name) + "</a>";
+    const std::string page = "<a href=\"" + EntrantPageName(row.Name) + "\">" + EscapeHtml(row.Name) + "</a>";
     html += "<tr>" + Cell(std::to_string(++place)) + Cell(page) + Cell(row.Sides) +
             Cell(std::to_string(g.Played)) + Cell(std::to_string(g.Won)) + Cell(std::to_string(g.Drawn)) +
             Cell(std::to_string(g.Lost)) + Cell(std::to_string(g.GoalsFor) + ":" + std::to_string(g.GoalsAgainst)) +
@@ -82,7 +68,7 @@ std::string RatingChart(const ReportModel& m) {
   for (const StandingRow& row : m.Standings) {
     const std::string cy = Number(y);
     svg += "<text x=\"" + Number(left - 8) + "\" y=\"" + Number(y + 4) +
-           "\" text-anchor=\"end\" font-size=\"12\">" + Escape(row.Name) + "</text>\n";
+           "\" text-anchor=\"end\" font-size=\"12\">" + EscapeHtml(row.Name) + "</text>\n";
     svg += "<line x1=\"" + x(row.Rating.Low) + "\" y1=\"" + cy + "\" x2=\"" + x(row.Rating.High) + "\" y2=\"" + cy +
            "\" stroke=\"#246\" stroke-width=\"2\"/>\n";
     svg += "<circle cx=\"" + x(row.Rating.Value) + "\" cy=\"" + cy + "\" r=\"4\" fill=\"#c33\"/>\n";
@@ -93,10 +79,10 @@ std::string RatingChart(const ReportModel& m) {
 
 std::string HeadToHead(const ReportModel& m) {
   std::string html = "<table>\n<tr>" + Head("won-drawn-lost, goals");
-  for (const StandingRow& row : m.Standings) html += Head(Escape(row.Name));
+  for (const StandingRow& row : m.Standings) html += Head(EscapeHtml(row.Name));
   html += "</tr>\n";
   for (size_t a = 0; a < m.Standings.size(); ++a) {
-    html += "<tr>" + Head(Escape(m.Standings[a].Name));
+    html += "<tr>" + Head(EscapeHtml(m.Standings[a].Name));
     for (size_t b = 0; b < m.Standings.size(); ++b) {
       const Record& r = m.Cells[a][b];
       if (a == b || r.Played == 0) {
@@ -114,10 +100,10 @@ std::string HeadToHead(const ReportModel& m) {
 std::string Faults(const ReportModel& m) {
   if (m.FaultKinds.empty()) return "<p>No agent faulted.</p>\n";
   std::string html = "<table>\n<tr>" + Head("entrant") + Head("matches not clean");
-  for (const std::string& kind : m.FaultKinds) html += Head(Escape(kind));
+  for (const std::string& kind : m.FaultKinds) html += Head(EscapeHtml(kind));
   html += "</tr>\n";
   for (const StandingRow& row : m.Standings) {
-    html += "<tr>" + Cell(Escape(row.Name)) + Cell(std::to_string(row.FaultedMatches));
+    html += "<tr>" + Cell(EscapeHtml(row.Name)) + Cell(std::to_string(row.FaultedMatches));
     for (const std::string& kind : m.FaultKinds) {
       const auto found = row.Faults.find(kind);
       html += Cell(found == row.Faults.end() ? "0" : std::to_string(found->second));
@@ -132,15 +118,15 @@ std::string Results(const ReportModel& m) {
   for (const char* h : {"match", "team 1", "team 2", "seed", "score", "recording", "watch"}) html += Head(h);
   html += "</tr>\n";
   for (const MatchResult& r : m.Results) {
-    html += "<tr>" + Cell(r.Id) + Cell(Escape(r.Team1)) + Cell(Escape(r.Team2)) + Cell(std::to_string(r.Seed));
+    html += "<tr>" + Cell(r.Id) + Cell(EscapeHtml(r.Team1)) + Cell(EscapeHtml(r.Team2)) + Cell(std::to_string(r.Seed));
     if (r.Failed) {
-      html += Cell("failed: " + Escape(r.Reason)) + Cell("") + Cell("");
+      html += Cell("failed: " + EscapeHtml(r.Reason)) + Cell("") + Cell("");
     } else {
       html += Cell(std::to_string(r.Sides[0].Goals) + ":" + std::to_string(r.Sides[1].Goals));
-      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(r.Recording) + "\">" + Escape(r.Recording) + "</a>");
+      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + EscapeHtml(r.Recording) + "\">" + EscapeHtml(r.Recording) + "</a>");
       // Every recording gets its match page (cli/tournament_pages.h).
       const std::string page = OutDir::ViewerName(r.Id);
-      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + Escape(page) + "\">match page</a>");
+      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + EscapeHtml(page) + "\">match page</a>");
     }
     html += "</tr>\n";
   }

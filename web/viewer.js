@@ -172,17 +172,22 @@
     const sprites = header.sprites.map((name) => (spriteOf[name] ||= keyed(images[name])));
     const half = header.pixelRadius.map((pr) => pr + 1);
 
-    const at = (t, i) => {
+    // Where body i stands at tick t; drawing asks for the label only when it
+    // is shown (it costs a search), the script API always.
+    const place = (t, i) => {
       const k = i * F + t;
-      const label = labels[i];
       return {
         x: ((column[k] << 16) >> 16) * unit,
         y: ((column[B * F + k] << 16) >> 16) * unit,
         // (0, 2pi] as the published block has it: a whole turn, not 0.
         heading: (column[2 * B * F + k] || 65536) * TWO_PI / 65536,
-        label: label.frames.length ? text5(label.texts[lastAtOrBefore(label.frames, t)]) : '',
       };
     };
+    const labelAt = (t, i) => {
+      const label = labels[i];
+      return label.frames.length ? text5(label.texts[lastAtOrBefore(label.frames, t)]) : '';
+    };
+    const at = (t, i) => ({ ...place(t, i), label: labelAt(t, i) });
     const text5 = (p) => String.fromCharCode(bytes[p], bytes[p + 1], bytes[p + 2], bytes[p + 3], bytes[p + 4]);
     const captionAt = (t) => captions.values[lastAtOrBefore(captions.frames, t)];
 
@@ -196,7 +201,7 @@
       ctx.drawImage(gatesRight, W - POST_W, upper); ctx.drawImage(gatesRight, W - POST_W, lower);
       ctx.font = '11px sans-serif'; ctx.textBaseline = 'top';
       for (let i = 0; i < B; ++i) {
-        const body = at(tick, i);
+        const body = place(tick, i);
         const vx = trunc(header.halfSpan + body.x), vy = trunc(header.height - body.y);
         const s = half[i];
         ctx.drawImage(sprites[i], trunc(vx - s), trunc(vy - s));
@@ -206,7 +211,7 @@
           ctx.strokeStyle = '#000'; ctx.lineWidth = 1; ctx.lineCap = 'butt';
           ctx.beginPath(); ctx.moveTo(vx - 1 + 0.5, vy - 1 + 0.5); ctx.lineTo(x1 + 0.5, y1 + 0.5); ctx.stroke();
         }
-        const text = labelMode === 1 ? (i !== 0 ? String(i) : '') : labelMode === 2 ? body.label : '';
+        const text = labelMode === 1 ? (i !== 0 ? String(i) : '') : labelMode === 2 ? labelAt(tick, i) : '';
         if (text) {
           ctx.fillStyle = textBack;
           ctx.fillRect(vx, vy, Math.ceil(ctx.measureText(text).width), 13);

@@ -65,4 +65,7 @@ class FixtureMatch {
   std::string output_;
 };
 
+// Runs `command` in the fixture's folder.
+inline ProgramResult InFixture(const std::string& command) { return RunProgram(FixtureMatch::Get().Dir(), command); }
+
 }  // namespace vfoot::testing

@@ -10,17 +10,17 @@ namespace vfoot {
 namespace {
 
 using vfoot::testing::FixtureMatch;
+using vfoot::testing::InFixture;
 using vfoot::testing::ProgramResult;
 using vfoot::testing::RunProgram;
 using vfoot::testing::Slurp;
 
-ProgramResult InFixture(const std::string& command) { return RunProgram(FixtureMatch::Get().Dir(), command); }
 
 TEST(ReplayPictures, APictureAtTickTEqualsTheRunnersAfterTTicks) {
   for (const int64_t tick : {0, 137, 1241}) {
     const std::string t = std::to_string(tick);
     const ProgramResult run =
-        InFixture(std::string(VFOOT_RUNNER) + " --in-process --seed 2 --ticks " + t + " --png run" + t + ".png");
+        InFixture(std::string(VFOOT_RUNNER) + " --in-process --seed " + std::to_string(vfoot::testing::FixtureSeed) + " --ticks " + t + " --png run" + t + ".png");
     ASSERT_EQ(run.status, 0) << run.err;
     const ProgramResult replay = InFixture(std::string(VFOOT_REPLAY) + " fixture.vfr --png-at " + t + " replay" + t + ".png");
     ASSERT_EQ(replay.status, 0) << replay.err;

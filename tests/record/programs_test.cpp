@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vfoot::testing::FixtureMatch;
+using vfoot::testing::InFixture;
 using vfoot::testing::ProgramResult;
 using vfoot::testing::RunProgram;
 
@@ -23,7 +24,6 @@ using vfoot::testing::RunProgram;
 const std::string Runner = std::string(VFOOT_RUNNER) + " --in-process";
 const std::string Replayer = VFOOT_REPLAY;
 
-ProgramResult InFixture(const std::string& command) { return RunProgram(FixtureMatch::Get().Dir(), command); }
 
 std::string StateHashLine(const std::string& out) {
   std::smatch m;

@@ -92,9 +92,13 @@ TEST_F(FixtureTournament, StoppedMidRunResumesToIdenticalFiles) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    while (ResultCount(out) < 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ::kill(pid, signal);
     int status = 0;
+    bool ended = false;  // a tournament that dies early must fail the test, not hang it
+    while (ResultCount(out) < 3 && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(ended) << "the tournament ended before three results: status " << status;
+    ::kill(pid, signal);
     ::waitpid(pid, &status, 0);
     const int done = ResultCount(out);
     ASSERT_LT(done, 12) << "the run ended before it was stopped";
