@@ -1,5 +1,7 @@
 #include "tournament/match_result.h"
 
+#include "tournament/json_integer.h"
+
 namespace vfoot::tournament {
 namespace {
 
@@ -20,24 +22,24 @@ std::optional<MatchResult> ResultFromRunner(const Plan& plan, const MatchJob& jo
   try {
     const auto j = nlohmann::ordered_json::parse(output);
     // "right" is the goal team 1 attacks.
-    result.Sides[0].Goals = j.at("score").at("right");
-    result.Sides[1].Goals = j.at("score").at("left");
-    result.Ticks = j.at("ticks");
+    result.Sides[0].Goals = Integer<int32_t>(j.at("score").at("right"));
+    result.Sides[1].Goals = Integer<int32_t>(j.at("score").at("left"));
+    result.Ticks = Integer<int64_t>(j.at("ticks"));
     result.Goals = j.at("goals");
     if (j.contains("teams")) {
       for (const auto& team : j["teams"]) {
-        const int number = team.at("team");
+        const int number = Integer<int>(team.at("team"));
         if (number != 1 && number != 2) continue;
         SideResult& side = result.Sides[number - 1];
         if (!team.contains("agent")) continue;
         const auto& agent = team["agent"];
         side.Status = agent.value("status", "ok");
         if (agent.contains("faults")) {
-          for (const auto& [kind, count] : agent["faults"].items()) side.Faults[kind] = count;
+          for (const auto& [kind, count] : agent["faults"].items()) side.Faults[kind] = Integer<int64_t>(count);
         }
       }
     }
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {  // malformed JSON, or a number out of range
     why = std::string("its output is not a match result (") + e.what() + ")";
     return std::nullopt;
   }
@@ -82,24 +84,24 @@ std::optional<MatchResult> ParseResultLine(const std::string& line) {
     r.Id = j.at("id");
     r.Team1 = j.at("team1");
     r.Team2 = j.at("team2");
-    r.Seed = j.at("seed");
+    r.Seed = Integer<decltype(r.Seed)>(j.at("seed"));
     r.Failed = j.at("status") == "failed";
     if (r.Failed) {
       r.Reason = j.value("reason", "");
       return r;
     }
-    r.Sides[0].Goals = j.at("score").at(0);
-    r.Sides[1].Goals = j.at("score").at(1);
-    r.Ticks = j.at("ticks");
+    r.Sides[0].Goals = Integer<int32_t>(j.at("score").at(0));
+    r.Sides[1].Goals = Integer<int32_t>(j.at("score").at(1));
+    r.Ticks = Integer<int64_t>(j.at("ticks"));
     for (size_t k = 0; k < 2; ++k) {
       const auto& agent = j.at("agents").at(k);
       r.Sides[k].Status = agent.at("status");
-      for (const auto& [kind, count] : agent.at("faults").items()) r.Sides[k].Faults[kind] = count;
+      for (const auto& [kind, count] : agent.at("faults").items()) r.Sides[k].Faults[kind] = Integer<int64_t>(count);
     }
     r.Goals = j.at("goals");
     r.Recording = j.value("recording", "");
     return r;
-  } catch (const nlohmann::json::exception&) {
+  } catch (const std::exception&) {  // malformed JSON, or a number out of range
     return std::nullopt;
   }
 }

@@ -1,5 +1,7 @@
 #include "tournament/plan.h"
 
+#include "tournament/json_integer.h"
+
 #include <cstdio>
 #include <set>
 
@@ -74,18 +76,18 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
 Plan PlanFromJson(const std::string& text) {
   try {
     const auto j = nlohmann::json::parse(text);
-    if (j.at("format").get<int>() != 1) throw TournamentError("unknown tournament format");
+    if (Integer<int>(j.at("format")) != 1) throw TournamentError("unknown tournament format");
     std::vector<Entrant> entrants;
     for (const auto& e : j.at("entrants")) {
       entrants.push_back({e.at("name"), e.at("library"), e.at("sha256"), e.at("team1"), e.at("team2")});
     }
     Settings settings;
     settings.MatchDir = j.at("match_dir");
-    settings.SeedsPerPair = j.at("seeds_per_pair");
-    settings.MasterSeed = j.at("master_seed");
-    if (!j.at("ticks").is_null()) settings.Ticks = j.at("ticks").get<int64_t>();
+    settings.SeedsPerPair = Integer<int32_t>(j.at("seeds_per_pair"));
+    settings.MasterSeed = Integer<uint64_t>(j.at("master_seed"));
+    if (!j.at("ticks").is_null()) settings.Ticks = Integer<int64_t>(j.at("ticks"));
     settings.InProcess = j.value("in_process", false);
-    if (j.contains("call_limit_ms")) settings.CallLimitMs = j["call_limit_ms"].get<int32_t>();
+    if (j.contains("call_limit_ms")) settings.CallLimitMs = Integer<int32_t>(j["call_limit_ms"]);
     // The schedule written down bounds the work of re-deriving it.
     size_t pairs = 0;
     for (const Entrant& a : entrants) {
@@ -100,6 +102,8 @@ Plan PlanFromJson(const std::string& text) {
     }
     return plan;
   } catch (const nlohmann::json::exception& e) {
+    throw TournamentError(std::string("not a tournament plan: ") + e.what());
+  } catch (const BadInteger& e) {
     throw TournamentError(std::string("not a tournament plan: ") + e.what());
   }
 }

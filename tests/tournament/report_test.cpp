@@ -36,9 +36,18 @@ TEST(ResultFromRunner, TakesScoreTicksGoalsAndEachAgentsFaults) {
   ASSERT_TRUE(back);
   EXPECT_EQ(ResultLine(*back), line);
 
-  for (const char* bad : {"", "ERROR READING FILE", R"({"score":{"right":1},"ticks":3,"goals":[]})"}) {
+  for (const char* bad : {"", "ERROR READING FILE", R"({"score":{"right":1},"ticks":3,"goals":[]})",
+                          // numbers that no integer field holds are refused, not converted
+                          R"({"score":{"right":7.2e128,"left":0},"ticks":3,"goals":[]})",
+                          R"({"score":{"right":1,"left":0},"ticks":1.5,"goals":[]})",
+                          R"({"score":{"right":1,"left":0},"ticks":3,"goals":[],"teams":[{"team":4294967297}]})"}) {
     EXPECT_FALSE(ResultFromRunner(plan, plan.Matches[0], bad, why)) << bad;
     EXPECT_FALSE(why.empty());
+  }
+  for (const std::string& bad : {std::string(R"({"id":"0001","team1":"a","team2":"b","seed":1e40,"status":"ok"})"),
+                                 line.substr(0, line.find("\"score\":[") + 9) + "-3000000000" +
+                                     line.substr(line.find(',', line.find("\"score\":[")))}) {
+    EXPECT_FALSE(ParseResultLine(bad)) << bad;
   }
 }
 
