@@ -47,8 +47,8 @@ fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament
 void TournamentThroughput(benchmark::State& state) {
   const auto jobs = static_cast<int32_t>(state.range(0));
   const bool inProcess = state.range(1) != 0;
-  static const double oneSandboxed = MatchesPerSecond(1, 1, false, Scratch());
-  static const double oneInProcess = MatchesPerSecond(1, 1, true, Scratch());
+  static const double oneSandboxed = MatchesPerSecond(1, 2, false, Scratch());
+  static const double oneInProcess = MatchesPerSecond(1, 2, true, Scratch());
   const double one = inProcess ? oneInProcess : oneSandboxed;
   double rate = 0;
   for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), inProcess, Scratch());

@@ -9,6 +9,7 @@
 #include "cli/tournament_options.h"
 #include "cli/tournament_pages.h"
 #include "options/command_line.h"
+#include "tournament/cores.h"
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
 #include "tournament/library_probe.h"
@@ -94,8 +95,11 @@ void OnStopSignal(int) { t::RequestStop(); }
 
 int Run(const TournamentOptions& o) {
   const t::Plan plan = MakePlan(o);
-  const int32_t jobs = o.Jobs > 0 ? o.Jobs : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  const t::RunnerCall runner{FindRunner(), t::ManyMatchesPerCore(jobs)};
+  const std::vector<int32_t> cpus = t::UsableCpus();
+  const auto cores = static_cast<int32_t>(cpus.size());
+  const int32_t jobs = o.Jobs > 0 ? o.Jobs : cores;
+  const bool crowded = t::ManyMatchesPerCore(jobs, cores);
+  const t::RunnerCall runner{FindRunner(), crowded, crowded ? cpus : std::vector<int32_t>{}};
   const t::OutDir out(o.Out);
   out.Start(plan);
   std::signal(SIGINT, OnStopSignal);
@@ -144,7 +148,7 @@ int Play(const TournamentOptions& o) {
     // Running jobs.txt again plays only what is missing.
     if (const auto done = out.LoadResult(plan, job); done && !done->Failed) return 0;
     // A job engine runs lines of jobs.txt side by side, usually a core's worth each.
-    const t::MatchResult result = t::PlayMatch(plan, job, out, {FindRunner(), true});
+    const t::MatchResult result = t::PlayMatch(plan, job, out, {FindRunner(), true, {}});
     out.WriteResult(result);
     if (result.Failed) Say("match " + job.Id + " failed: " + result.Reason);
     return result.Failed ? 1 : 0;

@@ -87,7 +87,11 @@ void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry
       std::memcpy(slot.Label, view.Label(i), sizeof slot.Label);
       if (i == keep) std::memcpy(KeptBytes(channel, layout), kept.Data(), layout.BlockBytes);
       control.Done.fetch_add(1, std::memory_order_seq_cst);
-      if (control.SimulatorWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Done);
+      // Wake a sleeping simulator only when the whole batch is answered: a
+      // wake per call would bounce the processor between the two sides once
+      // per robot. A sleeping simulator still sees each finished call when
+      // its short sleep ends, so per-call time limits keep working.
+      if (i == last && control.SimulatorWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Done);
     }
   }
 }

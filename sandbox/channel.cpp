@@ -58,6 +58,9 @@ void WakeWord(std::atomic<uint32_t>& word) {
 }
 
 bool SpinWhile(const std::atomic<uint32_t>& word, uint32_t expected, int64_t nanoseconds) {
+  // No spinning at all: even one yield would hand the processor to the
+  // other side only to have it handed back.
+  if (nanoseconds <= 0) return word.load(std::memory_order_acquire) != expected;
   const int64_t end = Now() + nanoseconds;
   for (;;) {
     for (int k = 0; k < 64; ++k) {

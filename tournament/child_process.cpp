@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +35,9 @@ struct Pipe {
 
 // In the child between fork and exec only async-signal-safe calls are made.
 [[noreturn]] void BecomeChild(char* const* args, pid_t parent, const Pipe& out, const Pipe& err,
-                              const Pipe& failure) {
+                              const Pipe& failure, const cpu_set_t* cpus) {
   ::setpgid(0, 0);
+  if (cpus != nullptr) ::sched_setaffinity(0, sizeof *cpus, cpus);  // a refusal only costs speed
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);  // the parent already went
   const int null = ::open("/dev/null", O_RDONLY);
@@ -52,7 +54,8 @@ struct Pipe {
 
 }  // namespace
 
-ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started) {
+ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started,
+                      int32_t cpu) {
   ChildOutcome outcome;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -62,13 +65,17 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<
     outcome.StartError = std::string("cannot make a pipe: ") + std::strerror(errno);
     return outcome;
   }
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &cpus);
+  const bool pin = cpu >= 0 && cpu < CPU_SETSIZE;
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     outcome.StartError = std::string("cannot start a process: ") + std::strerror(errno);
     return outcome;
   }
-  if (pid == 0) BecomeChild(args.data(), parent, out, err, failure);
+  if (pid == 0) BecomeChild(args.data(), parent, out, err, failure, pin ? &cpus : nullptr);
   if (started) started(pid);
   out.CloseWrite();
   err.CloseWrite();

@@ -2,6 +2,7 @@
 // child process and capturing what it prints.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -21,7 +22,10 @@ struct ChildOutcome {
 // The child leads its own process group, so that a Ctrl-C on the terminal
 // reaches only us and we decide what happens to running matches, and it is
 // killed when the calling thread ends. `started` is told its process id.
-ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started = {});
+// With `cpu` >= 0 the child and everything it starts run on that processor
+// only.
+ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started = {},
+                      int32_t cpu = -1);
 
 // "exited with status 3", "was killed by signal 9 (Killed)", or why it did
 // not start.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "tournament/child_process.h"
 
@@ -16,12 +15,8 @@ std::string ProgramBesideUs(const std::string& name) {
   return (self.parent_path() / name).string();
 }
 
-bool ManyMatchesPerCore(int32_t jobs) {
-  return static_cast<int64_t>(jobs) * 3 > 2 * static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const RunnerCall& runner,
-                      const std::function<void(pid_t)>& started) {
+                      size_t slot, const std::function<void(pid_t)>& started) {
   const Entrant& one = plan.Entrants[job.Team1];
   const Entrant& two = plan.Entrants[job.Team2];
   for (const Entrant* e : {&one, &two}) {
@@ -54,7 +49,8 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
   }
   if (plan.Settings.CallLimitMs) args.insert(args.end(), {"--call-limit", std::to_string(*plan.Settings.CallLimitMs)});
 
-  const ChildOutcome run = RunChild(args, started);
+  const int32_t cpu = runner.Cpus.empty() ? -1 : runner.Cpus[slot % runner.Cpus.size()];
+  const ChildOutcome run = RunChild(args, started, cpu);
   if (!run.Exited || run.Status != 0) {
     std::string reason = "vfoot-match " + DescribeEnd(run);
     if (const std::string last = LastLine(run.Err); !last.empty()) reason += ": " + last;

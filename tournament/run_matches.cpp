@@ -66,7 +66,7 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
     }
   }
   Pool pool;
-  auto work = [&] {
+  auto work = [&](size_t slot) {
     for (size_t k; !pool.Stopping && (k = pool.Next++) < pending.size();) {
       const MatchJob& job = *pending[k];
       {
@@ -74,7 +74,7 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
         ++pool.Busy;
       }
       pid_t pid = 0;
-      const MatchResult result = PlayMatch(plan, job, out, runner, [&](pid_t started) {
+      const MatchResult result = PlayMatch(plan, job, out, runner, slot, [&](pid_t started) {
         std::lock_guard<std::mutex> hold(pool.Lock);
         pid = started;
         pool.Running.insert(started);
@@ -105,7 +105,7 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   const auto count = std::min<size_t>(static_cast<size_t>(std::max(jobs, 1)), std::max<size_t>(pending.size(), 1));
-  for (size_t k = 0; k < count && !pending.empty(); ++k) workers.emplace_back(work);
+  for (size_t k = 0; k < count && !pending.empty(); ++k) workers.emplace_back(work, k);
 
   bool shown = false;
   for (;;) {
