@@ -62,6 +62,7 @@ void PackFrames(const MatchFrames& frames, int32_t bits, std::vector<unsigned ch
       uint16_t previous = 0;
       for (int64_t t = 0; t < count; ++t) {
         const uint16_t value = column(frames.Body(t, i));
+        if (t % KeyframeSpacing == 0) previous = 0;
         Put<uint16_t>(out, static_cast<uint16_t>(value - previous));
         previous = value;
       }

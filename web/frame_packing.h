@@ -15,12 +15,18 @@ namespace vfoot::web {
 // is then the one the exact position gives. The finest step whose
 // quantised values all fit 16 bits, at most MaxPositionBits.
 inline constexpr int32_t MaxPositionBits = 8;
+
+// Every this many frames a column holds its whole value instead of a
+// difference, so that the page finds any tick's value with a few additions
+// and never has to sum a whole column before it can draw.
+inline constexpr int32_t KeyframeSpacing = 1024;
 int32_t PositionBits(const MatchFrames& frames);
 
 // Layout, with F frames and B bodies:
 //   int16 x[B][F], int16 y[B][F], uint16 heading[B][F]: each column delta
-//     coded modulo 2^16 (the first value against 0); heading in steps of
-//     2pi / 65536, rounded to nearest;
+//     coded modulo 2^16, frames that are multiples of KeyframeSpacing
+//     against 0 (whole values); heading in steps of 2pi / 65536, rounded to
+//     nearest;
 //   uint32 n, then n label changes {uint32 frame, uint8 body, 5 bytes}
 //     (frame 0 holds every body's label);
 //   uint32 m, then m caption changes {uint32 frame, int16 minutes,

@@ -75,14 +75,17 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
   PackFrames(frames, bits, payload);
   const std::size_t framesBytes = payload.size();
 
+  // The bitmaps travel apart from the frames so that the page decodes
+  // them while it unpacks the frames.
+  std::vector<unsigned char> bitmaps;
   nlohmann::json assets = nlohmann::json::object();
   std::vector<std::string> files = {"field.bmp", "gates_l.bmp", "gates_r.bmp"};
   files.insert(files.end(), sprites.begin(), sprites.end());
   for (const std::string& name : files) {
     if (assets.contains(name)) continue;
     const std::vector<unsigned char> bytes = ReadBitmap(bmpDir, name);
-    assets[name] = {payload.size(), bytes.size()};
-    payload.insert(payload.end(), bytes.begin(), bytes.end());
+    assets[name] = {bitmaps.size(), bytes.size()};
+    bitmaps.insert(bitmaps.end(), bytes.begin(), bytes.end());
   }
 
   nlohmann::json goals = nlohmann::json::array();
@@ -91,6 +94,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
       {"frames", frames.Frames()},
       {"bodies", frames.BodyCount()},
       {"positionBits", bits},
+      {"keyframeSpacing", KeyframeSpacing},
       {"framesBytes", framesBytes},
       {"halfLength", frames.HalfLength},
       {"width", frames.Width},
@@ -110,6 +114,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
 
   const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
   const std::string packed = Base64(Deflate(payload));
+  const std::string packedBitmaps = Base64(Deflate(bitmaps));
   const std::string nav =
       home.empty() ? "" : "<nav><a href=\"" + EscapeHtml(home) + "\">Турнирная таблица</a></nav>\n  ";
   out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},
@@ -117,6 +122,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
                                    {"{{NAV}}", nav},
                                    {"{{HEADER}}", data},
                                    {"{{FRAMES}}", packed},
+                                   {"{{BITMAPS}}", packedBitmaps},
                                    {"{{SCRIPT}}", ViewerJs}});
 }
 

@@ -52,14 +52,16 @@
 
   // The per-tick columns, each body's F values one after the other: x, y
   // (int16, read back with their sign) and heading steps (uint16), delta
-  // coded modulo 2^16. Summed in place.
-  function unpackColumns(bytes, F, B) {
+  // coded modulo 2^16 with a whole value every `spacing` frames. Value c,t
+  // is its keyframe plus the differences up to t, summed when asked.
+  function columnsOf(bytes, F, B, spacing) {
     const column = new Uint16Array(bytes.buffer, bytes.byteOffset, 3 * B * F);
-    for (let from = 0; from < column.length; from += F) {
-      const to = from + F;
-      for (let k = from + 1; k < to; ++k) column[k] += column[k - 1];
-    }
-    return column;
+    return (c, t) => {
+      const to = c * F + t;
+      let k = to - t % spacing, v = column[k];
+      while (k < to) v += column[++k];
+      return v & 0xffff;
+    };
   }
 
   // Label and caption changes: frame numbers ascending, so a tick's value
@@ -131,14 +133,17 @@
     const started = performance.now(), timings = {};
     const lap = (name) => { timings[name] = performance.now() - started; };
     const header = JSON.parse($('match-header').textContent);
+    // The bitmaps first (a small part), then they are decoded off this
+    // thread while the frames unpack.
+    const imagesReady = loadBitmaps(header, await inflate($('match-bitmaps').textContent));
+    imagesReady.catch(() => {});  // its failure is reported where it is awaited
     const bytes = await inflate($('match-data').textContent);
     lap('inflated');
     const F = header.frames, B = header.bodies;
-    const column = unpackColumns(bytes, F, B);
-    lap('columns');
+    const valueAt = columnsOf(bytes, F, B, header.keyframeSpacing);
     const { labels, captions } = unpackChanges(bytes, 3 * B * F * 2, B);
     lap('unpacked');
-    const images = await loadBitmaps(header, bytes);
+    const images = await imagesReady;
     lap('bitmaps');
     const unit = Math.pow(2, -header.positionBits);
     const goals = header.goals;
@@ -174,15 +179,12 @@
 
     // Where body i stands at tick t; drawing asks for the label only when it
     // is shown (it costs a search), the script API always.
-    const place = (t, i) => {
-      const k = i * F + t;
-      return {
-        x: ((column[k] << 16) >> 16) * unit,
-        y: ((column[B * F + k] << 16) >> 16) * unit,
-        // (0, 2pi] as the published block has it: a whole turn, not 0.
-        heading: (column[2 * B * F + k] || 65536) * TWO_PI / 65536,
-      };
-    };
+    const place = (t, i) => ({
+      x: ((valueAt(i, t) << 16) >> 16) * unit,
+      y: ((valueAt(B + i, t) << 16) >> 16) * unit,
+      // (0, 2pi] as the published block has it: a whole turn, not 0.
+      heading: (valueAt(2 * B + i, t) || 65536) * TWO_PI / 65536,
+    });
     const labelAt = (t, i) => {
       const label = labels[i];
       return label.frames.length ? text5(label.texts[lastAtOrBefore(label.frames, t)]) : '';

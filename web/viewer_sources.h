@@ -6,7 +6,7 @@
 
 namespace vfoot::web {
 
-extern const std::string_view ViewerHtml;  // with {{TITLE}} {{STYLE}} {{NAV}} {{HEADER}} {{FRAMES}} {{SCRIPT}}
+extern const std::string_view ViewerHtml;  // with {{TITLE}} {{STYLE}} {{NAV}} {{HEADER}} {{FRAMES}} {{BITMAPS}} {{SCRIPT}}
 extern const std::string_view ViewerCss;
 extern const std::string_view ViewerJs;
 

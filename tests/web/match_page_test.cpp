@@ -39,6 +39,7 @@ std::vector<int32_t> Column(const std::vector<unsigned char>& packed, const Matc
   std::vector<int32_t> values;
   uint16_t acc = 0;
   for (int64_t t = 0; t < f.Frames(); ++t) {
+    if (t % KeyframeSpacing == 0) acc = 0;
     uint16_t d;
     std::memcpy(&d, packed.data() + 2 * ((c * f.BodyCount() + i) * f.Frames() + t), 2);
     acc = static_cast<uint16_t>(acc + d);
@@ -144,7 +145,7 @@ TEST(MatchPage, TheDefaultMatchIsOneSmallSelfContainedFile) {
   EXPECT_NE(page.find("<noscript>"), std::string::npos);
   std::size_t closings = 0;
   for (std::size_t at = 0; (at = page.find("</script>", at)) != std::string::npos; ++at) ++closings;
-  EXPECT_EQ(closings, 3u);  // the header, the frames, the script
+  EXPECT_EQ(closings, 4u);  // the header, the frames, the bitmaps, the script
   EXPECT_EQ(page.find("<!--"), std::string::npos);
   // Nothing the browser would fetch: no external script, style, image or
   // font (the empty icon is inline, so that no favicon is asked for).

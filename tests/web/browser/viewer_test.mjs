@@ -154,10 +154,18 @@ try {
   });
 
   await check('seeking is instant (measured, not a limit)', async () => {
-    await browser.open(url);
-    assert.equal(await browser.eval(READY), 'ready');
-    figures.openMs = await browser.eval('vfootViewer.openMs');
-    figures.openSteps = await browser.eval('vfootViewer.timings');
+    // Opening: the median of a few opens, each from navigation to the first
+    // drawn frame, and the steps of the median one.
+    const opens = [];
+    for (let k = 0; k < 5; ++k) {
+      await browser.open(url);
+      assert.equal(await browser.eval(READY), 'ready');
+      opens.push(await browser.eval('({ ms: vfootViewer.openMs, steps: vfootViewer.timings })'));
+    }
+    opens.sort((a, b) => a.ms - b.ms);
+    figures.openMs = opens[2].ms;
+    figures.openSteps = opens[2].steps;
+    figures.openRangeMs = [opens[0].ms, opens[4].ms];
     // Each seek from the call until the next frame has been painted.
     figures.seekMs = await browser.eval(`(async () => {
       const times = [];
@@ -190,6 +198,6 @@ try {
   await browser.close();
 }
 writeFileSync(join(outDir, 'viewer-figures.json'), JSON.stringify(figures, null, 1));
-console.log(`page ${figures.pageBytes} bytes; open ${figures.openMs?.toFixed(1)} ms from navigation to the first frame;`,
+console.log(`page ${figures.pageBytes} bytes; open ${figures.openMs?.toFixed(1)} ms from navigation to the first frame (median of 5);`,
   `seek to painted frame median ${figures.seekMs?.median.toFixed(1)} ms, max ${figures.seekMs?.max.toFixed(1)} ms`);
 finish();
