@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tournament/child_process.h"
@@ -14,14 +15,24 @@ TEST(RunChild, KeepsTheChildAndItsChildrenOnTheProcessorAsked) {
   const std::vector<int32_t> cpus = UsableCpus();
   ASSERT_FALSE(cpus.empty());
   const int32_t cpu = cpus.back();
-  const ChildOutcome pinned =
-      RunChild({"/bin/sh", "-c", "grep Cpus_allowed_list /proc/self/status | tr -d ' \\t'"}, {}, cpu);
+  const std::vector<std::string> allowed = {"/bin/sh", "-c", "grep Cpus_allowed_list /proc/self/status | tr -d ' \\t'"};
+  const ChildOutcome pinned = RunChild(allowed, {}, cpu);
   ASSERT_TRUE(pinned.Exited) << DescribeEnd(pinned);
   EXPECT_EQ(pinned.Out, "Cpus_allowed_list:" + std::to_string(cpu) + "\n");
 
-  const ChildOutcome free = RunChild({"/bin/sh", "-c", "nproc"});
+  // Without a processor the child may run wherever we may.
+  const ChildOutcome free = RunChild(allowed);
   ASSERT_TRUE(free.Exited) << DescribeEnd(free);
-  EXPECT_EQ(free.Out, std::to_string(cpus.size()) + "\n");
+  std::ifstream status("/proc/self/status");
+  std::string line, ours;
+  while (std::getline(status, line)) {
+    if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+      for (char c : line) {
+        if (c != ' ' && c != '\t') ours += c;
+      }
+    }
+  }
+  EXPECT_EQ(free.Out, ours + "\n");
 }
 
 TEST(ManyMatchesPerCore, BeyondTwoThirdsOfTheProcessors) {
