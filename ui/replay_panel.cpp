@@ -1,5 +1,7 @@
 #include "ui/replay_panel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -44,6 +46,27 @@ void GoalSlider::paintEvent(QPaintEvent* event) {
   }
 }
 
+bool ReplayKeys::eventFilter(QObject* target, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* widget = qobject_cast<QWidget*>(target);
+  if (widget == nullptr || widget->window() != &window_ || qobject_cast<QComboBox*>(widget) != nullptr) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_Space: panel_.TogglePlay(); break;
+    case Qt::Key_Left: panel_.StepBack(); break;
+    case Qt::Key_Right: panel_.StepForward(); break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: panel_.NextGoal(); break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: panel_.PreviousGoal(); break;
+    case Qt::Key_Home: panel_.SeekTo(0); break;
+    case Qt::Key_End: panel_.SeekTo(panel_.Recording().LastTick()); break;
+    default: return false;
+  }
+  return true;  // taken here: a focused button or slider must not act on it too
+}
+
 ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
     : form_(form), replay_(std::move(replay)) {
   for (const record::GoalMark& goal : replay_->Goals()) goals_.push_back(goal.Tick);
@@ -55,6 +78,11 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   PlayButton = Button(&form_, 116, top, 60, QStringLiteral("Пуск"));
   ForwardButton = Button(&form_, 180, top, 40, QStringLiteral(">"));
   NextGoalButton = Button(&form_, 224, top, 60, QStringLiteral("Гол >>"));
+  PreviousGoalButton->setToolTip(QStringLiteral("Предыдущий гол (↓)"));
+  BackButton->setToolTip(QStringLiteral("Тик назад (←)"));
+  PlayButton->setToolTip(QStringLiteral("Пуск и пауза (пробел)"));
+  ForwardButton->setToolTip(QStringLiteral("Тик вперёд (→)"));
+  NextGoalButton->setToolTip(QStringLiteral("Следующий гол (↑)"));
   QObject::connect(PreviousGoalButton, &QPushButton::clicked, [this] { PreviousGoal(); });
   QObject::connect(BackButton, &QPushButton::clicked, [this] { StepBack(); });
   QObject::connect(PlayButton, &QPushButton::clicked, [this] { TogglePlay(); });
@@ -86,6 +114,8 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   }
   timer_.setInterval(static_cast<int>(StepSeconds * 1000));
   QObject::connect(&timer_, &QTimer::timeout, [this] { PlayTimer(); });
+  keys_ = std::make_unique<ReplayKeys>(*this, form_);
+  qApp->installEventFilter(keys_.get());
   SeekTo(0);
 }
 

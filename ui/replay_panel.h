@@ -33,6 +33,24 @@ class GoalSlider : public QSlider {
   std::vector<int64_t> marks_;
 };
 
+class ReplayPanel;
+
+// The replay's keys, anywhere in its window: space plays and pauses, left
+// and right step a tick, up and down (or page up and down) jump to the next
+// and previous goal, home and end go to the start and the end. A focused
+// list keeps its own keys.
+class ReplayKeys : public QObject {
+ public:
+  ReplayKeys(ReplayPanel& panel, QWidget& window) : panel_(panel), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override;
+
+ private:
+  ReplayPanel& panel_;
+  QWidget& window_;
+};
+
 // Playback speeds: ticks per 50 ms, the last one as fast as the window draws.
 inline constexpr int ReplaySpeeds[] = {1, 2, 5, 20, 100, 0};
 inline constexpr int ReplayRowHeight = 40;
@@ -76,6 +94,7 @@ class ReplayPanel {
   int speed_ = 1;  // ticks per event; 0 the fastest
   std::pair<int32_t, int32_t> shownScore_{0, 0};  // the score the caption shows
   QTimer timer_;
+  std::unique_ptr<ReplayKeys> keys_;
 };
 
 }  // namespace vfoot::ui

@@ -2,6 +2,8 @@
 // goals show exactly the recorded states, with the score caption as live;
 // and the window's own recording streams while it plays.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -87,6 +89,45 @@ TEST_F(ReplayWindow, PlaysAtTheChosenSpeedAndStopsAtTheEnd) {
   while (panel->Playing()) panel->PlayTimer();
   EXPECT_EQ(panel->Tick(), vfoot::testing::FixtureTicks);
   EXPECT_EQ(panel->PlayButton->text().toStdString(), "Пуск");
+}
+
+// The keys act wherever the focus is in the window, except a list's own
+// arrows; each key press sent to a widget as the window would get it.
+TEST_F(ReplayWindow, KeysStepJumpAndPlayFromAnyControl) {
+  const auto& goals = expected.Goals();
+  ASSERT_GE(goals.size(), 2u);
+  const auto press = [](QWidget* to, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+  };
+  const struct {
+    const char* What;
+    QWidget* To;
+    int Key;
+    int64_t Tick;
+  } keys[] = {
+      {"a list's arrows choose in it", panel->SpeedSelect, Qt::Key_Down, 0},
+      {"right on the form", form.get(), Qt::Key_Right, 1},
+      {"right on a button", panel->BackButton, Qt::Key_Right, 2},
+      {"left on the slider", panel->Position, Qt::Key_Left, 1},
+      {"up: next goal", panel->PlayButton, Qt::Key_Up, goals[0].Tick},
+      {"page up: next goal", form.get(), Qt::Key_PageUp, goals[1].Tick},
+      {"down: previous goal", form.get(), Qt::Key_Down, goals[0].Tick},
+      {"end", form.get(), Qt::Key_End, vfoot::testing::FixtureTicks},
+      {"home", form.get(), Qt::Key_Home, 0},
+      {"right", form.get(), Qt::Key_Right, 1},
+      {"a list keeps its arrows", panel->SpeedSelect, Qt::Key_Up, 1},
+  };
+  for (const auto& k : keys) {
+    press(k.To, k.Key);
+    EXPECT_EQ(panel->Tick(), k.Tick) << k.What;
+  }
+  EXPECT_TRUE(Shows(1));
+  EXPECT_EQ(panel->SpeedSelect->currentIndex(), 0);  // down once, up once
+  press(panel->ForwardButton, Qt::Key_Space);
+  EXPECT_TRUE(panel->Playing());
+  press(form.get(), Qt::Key_Space);
+  EXPECT_FALSE(panel->Playing());
 }
 
 // Killed while it plays, the window leaves a recording of what it played.
