@@ -15,8 +15,23 @@ namespace vfoot::testing {
 struct ProgramResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
   std::string out;
-  std::string err;
+  std::string err;          // without the notice below
+  std::string kernelNotice; // the line a kernel that refuses namespaces adds to a sandboxed run
 };
+
+// Moves the namespace notice out of `err`: it depends on the kernel, not on
+// what a test is about.
+inline void SetAsideKernelNotice(ProgramResult& result) {
+  const std::string mark = "the kernel refused the agent hosts these namespaces";
+  const auto at = result.err.find(mark);
+  if (at == std::string::npos) return;
+  const auto begin = result.err.rfind('\n', at);
+  const auto from = begin == std::string::npos ? 0 : begin + 1;
+  const auto end = result.err.find('\n', at);
+  const auto to = end == std::string::npos ? result.err.size() : end + 1;
+  result.kernelNotice = result.err.substr(from, to - from);
+  result.err.erase(from, to - from);
+}
 
 inline std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,6 +52,7 @@ inline ProgramResult RunProgram(const std::filesystem::path& dir, const std::str
   if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
   result.out = Slurp(out);
   result.err = Slurp(err);
+  SetAsideKernelNotice(result);
   std::filesystem::remove_all(tmp);
   return result;
 }

@@ -34,7 +34,8 @@ TEST(Lockdown, HostRunsInItsOwnNamespacesUnderItsLimits) {
   fs::remove_all(dir);
 
   const std::string refused = sandbox::RefusedNamespaces();
-  EXPECT_EQ(r.err.empty(), refused.empty()) << r.err;
+  EXPECT_EQ(r.kernelNotice.empty(), refused.empty()) << r.kernelNotice;
+  EXPECT_EQ(r.err, "");
   for (const char* name : {"user", "pid", "net", "ipc", "uts", "cgroup"}) {
     const bool granted = refused.find(name == std::string("net") ? "network" : name) == std::string::npos;
     if (granted) EXPECT_NE(seen[name], OwnNamespace(name)) << name;
