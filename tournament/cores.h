@@ -18,7 +18,8 @@ std::vector<int32_t> UsableCpus();
 // they crowd each other out. Sleeping, a match's turns are context switches,
 // cheapest when all three processes share one processor: measured on 15
 // cores (4000-tick matches), 15 jobs busy-waiting play 13 to 27 matches/s,
-// sleeping 41 to 48 unpinned and 69 each kept to one processor.
+// sleeping 41 to 48 unpinned and 66 to 84 each kept to one processor. The
+// same placement helps agents called in-process a little (about 10 %).
 bool ManyMatchesPerCore(int32_t jobs, int32_t cores);
 
 }  // namespace vfoot::tournament
