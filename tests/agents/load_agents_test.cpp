@@ -11,6 +11,7 @@
 #include "agents/agents.h"
 #include "fixed_commands.h"
 #include "small_world.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -73,14 +74,8 @@ TEST(LoadAgents, LibraryConstructorCannotChangeOurFloatingPointEnvironment) {
 
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vfoot-agents-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 // A FIFO or a folder is refused before the loader would open it (a FIFO

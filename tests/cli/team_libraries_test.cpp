@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -22,14 +23,9 @@ const fs::path MatchDir = VFOOT_MATCH_DIR;
 // A folder with the default configuration files and no agent libraries.
 class FolderWithoutAgents : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vfoot-team-libraries-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) fs::copy_file(MatchDir / name, dir / name);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  FolderWithoutAgents() { scratch.CopyFrom(MatchDir); }
+  testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(FolderWithoutAgents, GivenLibrariesPlayAsTheFolderOnesWould) {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -38,15 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // A scratch match folder: the default configuration files, no agents.
 class ScratchMatch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vfoot-runner-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) fs::copy_file(SourceMatch / name, dir / name);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ScratchMatch() { scratch.CopyFrom(SourceMatch); }
 
   // Replaces stored line n (1-based) of `name`; an empty optional drops it.
   void SetLine(const std::string& name, std::size_t n, const std::optional<std::string>& text) {
@@ -62,7 +55,8 @@ class ScratchMatch : public ::testing::Test {
   }
   ProgramResult Run(const std::string& args) { return RunProgram(dir, Runner + " " + args); }
 
-  fs::path dir;
+  testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST(RunnerOnDefaultMatch, PlaysTheWholeMatchAndPrintsTheScore) {

@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchDir;
+using testing::ScratchFolder;
 
 TEST(FindFile, ExactNameWinsOverCaseVariants) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("ARG.CFG", "upper");
   dir.Write("arg.cfg", "exact");
   EXPECT_EQ(FindFile(dir.path(), "arg.cfg"), dir.path() / "arg.cfg");
 }
 
 TEST(FindFile, FallsBackToFirstCaseInsensitiveMatchInNameOrder) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("team1.CFG", "");
   dir.Write("Team1.cfg", "");
   dir.Write("other.cfg", "");
@@ -26,14 +26,14 @@ TEST(FindFile, FallsBackToFirstCaseInsensitiveMatchInNameOrder) {
 }
 
 TEST(FindFile, NoneWhenAbsent) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("TEAM1.cfg.bak", "");
   EXPECT_EQ(FindFile(dir.path(), "TEAM1.cfg"), std::nullopt);
   EXPECT_EQ(FindFile(dir.path() / "missing", "TEAM1.cfg"), std::nullopt);
 }
 
 TEST(FindFile, CaseFoldingIsAsciiOnly) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("\xd0\x90.bmp", "");  // Cyrillic capital A in UTF-8
   EXPECT_EQ(FindFile(dir.path(), "\xd0\xb0.bmp"), std::nullopt);
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "config/config_error.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchDir;
+using testing::ScratchFolder;
 
 std::vector<std::string> StoredLines(Config& config) {
   std::vector<std::string> lines;
@@ -21,7 +21,7 @@ std::vector<std::string> StoredLines(Config& config) {
 }
 
 std::vector<std::string> ReadBack(const std::string& content) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("arg.cfg", content);
   Config config;
   ReadLines(config, dir.path(), "arg.cfg");
@@ -81,7 +81,7 @@ TEST(ReadLines, WarnsAboutCutLinesUpToTheLastLineRead) {
   };
   const std::regex warning(R"(arg\.cfg:(\d+): warning: a line of (\d+) characters is read as (\d+) lines)");
   for (const CutCase& c : cases) {
-    ScratchDir dir;
+    ScratchFolder dir;
     dir.Write("arg.cfg", c.content);
     Config config;
     ReadLines(config, dir.path(), "arg.cfg");
@@ -108,7 +108,7 @@ TEST(ReadLines, KeepsAtMost500Lines) {
 }
 
 TEST(ReadLines, SecondFileReplacesTheFirst) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("arg.cfg", "a\nb\nc\n");
   dir.Write("TEAM1.cfg", "t\n");
   Config config;
@@ -122,7 +122,7 @@ TEST(ReadLines, SecondFileReplacesTheFirst) {
 }
 
 TEST(ReadLines, CaseInsensitiveFallbackKeepsTheGivenName) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("ARG.CFG", "v\n");
   Config config;
   ReadLines(config, dir.path(), "arg.cfg");
@@ -132,7 +132,7 @@ TEST(ReadLines, CaseInsensitiveFallbackKeepsTheGivenName) {
 }
 
 TEST(ReadLines, MissingFileThrowsCannotOpen) {
-  ScratchDir dir;
+  ScratchFolder dir;
   Config config;
   try {
     ReadLines(config, dir.path(), "TEAM2.cfg");
@@ -146,7 +146,7 @@ TEST(ReadLines, MissingFileThrowsCannotOpen) {
 }
 
 TEST(ReadLines, UnreadableFileThrowsCannotOpenWithSystemError) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("arg.cfg", "x\n");
   std::filesystem::permissions(dir.path() / "arg.cfg", std::filesystem::perms::none);
   if (std::FILE* f = std::fopen((dir.path() / "arg.cfg").c_str(), "rb")) {

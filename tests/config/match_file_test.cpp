@@ -9,12 +9,12 @@
 
 #include "config/readers.h"
 #include "tests/support/model_world.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchDir;
+using testing::ScratchFolder;
 
 // A valid "arg.cfg": every line a different value so that a mix-up of lines
 // shows (notably lines 13 and 14).
@@ -45,7 +45,7 @@ Loaded Load(const Overrides& overrides, int lineCount = 22) {
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
 
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.Write("arg.cfg", content);
   Config config;
   ReadLines(config, dir.path(), "arg.cfg");

@@ -7,12 +7,12 @@
 #include "config/config_error.h"
 #include "config/readers.h"
 #include "tests/support/model_world.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchDir;
+using testing::ScratchFolder;
 
 struct Row {
   double radius, mass, x, y, vx, vy;
@@ -37,7 +37,7 @@ void ExpectRow(const Face& f, int i, const Row& r, const std::string& what) {
 // A world with two robots per team whose ball row holds values the reader
 // must reset.
 struct TeamFileTest : ::testing::Test {
-  ScratchDir dir;
+  ScratchFolder dir;
   testing::ModelWorld world{5};
   Config config;
 

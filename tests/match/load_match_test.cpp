@@ -7,6 +7,7 @@
 
 #include "config/config_error.h"
 #include "match/match.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -18,17 +19,10 @@ const fs::path DefaultMatch = fs::path(VFOOT_SOURCE_DIR) / "default-match";
 // A scratch copy of the default match folder's configuration files.
 class MatchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vfoot-load-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) fs::copy_file(DefaultMatch / name, dir / name);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const char* name, const std::string& text) { std::ofstream(dir / name) << text; }
-  fs::path dir;
+  MatchFolder() { scratch.CopyFrom(DefaultMatch); }
+  void Write(const char* name, const std::string& text) { scratch.Write(name, text); }
+  testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(MatchFolder, StartsAtTheFirstKickoff) {

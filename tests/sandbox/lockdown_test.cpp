@@ -11,6 +11,7 @@
 
 #include "sandbox/namespaces.h"
 #include "sandbox_programs.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -23,15 +24,14 @@ std::string OwnNamespace(const std::string& name) {
 }
 
 TEST(Lockdown, HostRunsInItsOwnNamespacesUnderItsLimits) {
-  const fs::path dir = fs::temp_directory_path() / ("vfoot-lockdown-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
   const ProgramResult r = RunProgram(MatchDir, Runner + " --ticks 1 --team-memory 64 --team-cpu 7 --agent-log " +
                                                    dir.string() + " --team1 " + Misbehaving("reports_its_place"));
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, std::string> seen;
   std::istringstream log(Slurp(dir / "team1.log"));
   for (std::string key, value; log >> key >> value;) seen[key] = value;
-  fs::remove_all(dir);
 
   const std::string refused = sandbox::RefusedNamespaces();
   EXPECT_EQ(r.kernelNotice.empty(), refused.empty()) << r.kernelNotice;

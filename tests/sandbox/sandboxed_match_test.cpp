@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sandbox_programs.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -24,15 +25,8 @@ json Result(const std::string& out) {
 
 class Scratch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vfoot-sandbox-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST(SandboxedMatch, IsTheInProcessMatchBitForBit) {

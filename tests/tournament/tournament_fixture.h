@@ -10,26 +10,11 @@
 #include <string>
 
 #include "run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot::testing {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vfoot-tournament-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 inline std::string Entrant(const std::string& file) { return std::string(VFOOT_ENTRANTS) + "/" + file; }
 

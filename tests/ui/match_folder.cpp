@@ -34,19 +34,12 @@ std::string TeamFile(int team, const std::vector<std::string>& lines, const Matc
 }  // namespace
 
 MatchFolder::MatchFolder() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vfoot-ui-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-  dir_ = pattern;
   std::filesystem::copy(VFOOT_BMP_DIR, dir_ / "BMP", std::filesystem::copy_options::recursive);
   Write(MatchSettings{});
   std::filesystem::current_path(dir_);
 }
 
-MatchFolder::~MatchFolder() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
+MatchFolder::~MatchFolder() { std::filesystem::current_path(previous_); }
 
 void MatchFolder::Write(const MatchSettings& s) {
   std::ostringstream arg;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace vfoot::uitest {
 
 struct MatchSettings {
@@ -36,7 +38,7 @@ class MatchFolder {
   MatchFolder(const MatchFolder&) = delete;
   MatchFolder& operator=(const MatchFolder&) = delete;
 
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return scratch_.path(); }
   void Write(const MatchSettings& settings);
   void WriteText(const std::string& name, const std::string& text);
   void Remove(const std::string& name);
@@ -44,7 +46,8 @@ class MatchFolder {
   void WriteBitmap(const std::string& name, const QImage& picture);
 
  private:
-  std::filesystem::path dir_;
+  testing::ScratchFolder scratch_;
+  const std::filesystem::path& dir_ = scratch_.path();
   std::filesystem::path previous_;
 };
 

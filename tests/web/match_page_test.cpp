@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "played_match.h"
+#include "tests/support/scratch_folder.h"
 #include "web/frame_packing.h"
 #include "web/match_page.h"
 
@@ -93,13 +94,9 @@ TEST(FramePacking, CoarserStepsForFarBodiesAndOnlyChangesOfLabelsAndCaptions) {
 }
 
 struct BitmapFolder {
-  BitmapFolder() {
-    dir = fs::temp_directory_path() / ("vfoot-web-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(fs::path(VFOOT_MATCH_DIR) / "BMP", dir);
-  }
-  ~BitmapFolder() { fs::remove_all(dir); }
-  fs::path dir;
+  BitmapFolder() { fs::copy(fs::path(VFOOT_MATCH_DIR) / "BMP", dir); }
+  testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {

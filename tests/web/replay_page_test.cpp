@@ -6,38 +6,30 @@
 #include <fstream>
 
 #include "run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Scratch {
-  Scratch() {
-    dir = fs::temp_directory_path() / ("vfoot-replay-page-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~Scratch() { fs::remove_all(dir); }
-  fs::path dir;
-};
-
 std::string Replay(const fs::path& file, const fs::path& page, const std::string& more = "") {
   return std::string(VFOOT_REPLAY) + " '" + file.string() + "' --html '" + page.string() + "' " + more;
 }
 
 TEST(ReplayPage, WritesThePageOfARecordingAndNoneWhenItCannot) {
-  Scratch s;
-  const fs::path recording = s.dir / "m.vfr";
+  ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
+  const fs::path recording = dir / "m.vfr";
   ASSERT_EQ(RunProgram(VFOOT_MATCH_DIR, std::string(VFOOT_RUNNER) + " --seed 3 --ticks 400 --record '" +
                                            recording.string() + "'").status, 0);
   const std::string bytes = Slurp(recording);
-  std::ofstream(s.dir / "cut.vfr", std::ios::binary) << bytes.substr(0, 40);
-  std::ofstream(s.dir / "noise.vfr", std::ios::binary) << std::string(5000, '\x5a');
+  std::ofstream(dir / "cut.vfr", std::ios::binary) << bytes.substr(0, 40);
+  std::ofstream(dir / "noise.vfr", std::ios::binary) << std::string(5000, '\x5a');
 
-  const ProgramResult made = RunProgram(VFOOT_MATCH_DIR, Replay(recording, s.dir / "m.html"));
+  const ProgramResult made = RunProgram(VFOOT_MATCH_DIR, Replay(recording, dir / "m.html"));
   EXPECT_EQ(made.status, 0) << made.err;
-  const std::string page = Slurp(s.dir / "m.html");
+  const std::string page = Slurp(dir / "m.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(page.find("\"frames\":401"), std::string::npos);
 
@@ -47,10 +39,10 @@ TEST(ReplayPage, WritesThePageOfARecordingAndNoneWhenItCannot) {
     const char* said;
   };
   const Case cases[] = {
-      {"cut short", Replay(s.dir / "cut.vfr", s.dir / "cut.html"), "cut.vfr"},
-      {"not a recording", Replay(s.dir / "noise.vfr", s.dir / "noise.html"), "noise.vfr"},
-      {"missing", Replay(s.dir / "none.vfr", s.dir / "none.html"), "none.vfr"},
-      {"no bitmaps", Replay(recording, s.dir / "nobmp.html", "--dir '" + s.dir.string() + "'"), "no page written"},
+      {"cut short", Replay(dir / "cut.vfr", dir / "cut.html"), "cut.vfr"},
+      {"not a recording", Replay(dir / "noise.vfr", dir / "noise.html"), "noise.vfr"},
+      {"missing", Replay(dir / "none.vfr", dir / "none.html"), "none.vfr"},
+      {"no bitmaps", Replay(recording, dir / "nobmp.html", "--dir '" + dir.string() + "'"), "no page written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,7 +52,7 @@ TEST(ReplayPage, WritesThePageOfARecordingAndNoneWhenItCannot) {
   }
   // Nothing but the one good page (and the inputs) in the folder.
   int pages = 0;
-  for (const auto& e : fs::directory_iterator(s.dir)) pages += e.path().extension() != ".vfr";
+  for (const auto& e : fs::directory_iterator(dir)) pages += e.path().extension() != ".vfr";
   EXPECT_EQ(pages, 1);
 }
 
