@@ -34,6 +34,15 @@ bool Grants(int flags) {
 
 struct Granted {
   Granted() {
+    // Each probe is a child started and ended, the network namespace alone
+    // about a millisecond: every match runner probes, so ask for all of
+    // them in one, and one by one only when that is refused.
+    int all = 0;
+    for (const Namespace& n : Wanted) all |= n.Flag;
+    if (Grants(all)) {
+      Flags = all;
+      return;
+    }
     for (const Namespace& n : Wanted) {
       // A user namespace makes the others grantable without privileges.
       const int with = (n.Flag == CLONE_NEWUSER || !(Flags & CLONE_NEWUSER)) ? n.Flag : n.Flag | CLONE_NEWUSER;

@@ -78,7 +78,7 @@ void SandboxedAgent::Retire(const char* why) {
   ready_ = false;
 }
 
-SandboxedAgent::Launched SandboxedAgent::Launch() {
+bool SandboxedAgent::Begin() {
   HostSpec spec;
   spec.Program = settings_.HostProgram;
   spec.Library = library_;
@@ -93,8 +93,12 @@ SandboxedAgent::Launched SandboxedAgent::Launch() {
   std::string problem;
   if (!host_.Start(spec, problem)) {
     Note(problem);
-    return Launched::Failed;
+    return false;
   }
+  return true;
+}
+
+SandboxedAgent::Launched SandboxedAgent::Await() {
   switch (host_.WaitReady(settings_.CallLimitMilliseconds * Million)) {
     case HostStart::Ready:
       ready_ = true;
@@ -114,8 +118,10 @@ SandboxedAgent::Launched SandboxedAgent::Launch() {
   return Launched::Failed;
 }
 
-bool SandboxedAgent::Start(std::string& problem) {
-  const Launched launched = Launch();
+void SandboxedAgent::BeginStart() { begun_ = Begin(); }
+
+bool SandboxedAgent::FinishStart(std::string& problem) {
+  const Launched launched = begun_ ? Await() : Launched::Failed;
   if (launched == Launched::Refused) {
     problem = refusal_;
     return false;

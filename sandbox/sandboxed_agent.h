@@ -39,11 +39,13 @@ class SandboxedAgent : public TeamAgent {
   SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team, int32_t count);
   ~SandboxedAgent() override;
 
-  // Starts the first host and waits until it is ready. False when the
-  // library cannot be played at all (not loadable, no entry point): the
-  // team has no agent, for the reason in `problem`. A host that dies or
-  // hangs while loading is a fault of the first call instead.
-  bool Start(std::string& problem);
+  // Starts the first host, and then waits until it is ready: two halves,
+  // so that both teams' hosts load at the same time. FinishStart is false
+  // when the library cannot be played at all (not loadable, no entry
+  // point): the team has no agent, for the reason in `problem`. A host that
+  // dies or hangs while loading is a fault of the first call instead.
+  void BeginStart();
+  bool FinishStart(std::string& problem);
 
   void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                 AgentAnswer* answers) override;
@@ -59,7 +61,9 @@ class SandboxedAgent : public TeamAgent {
   // A fresh host: ready; refused by the host, which said why (refusal_);
   // failed: it died or hung while loading, or could not be started.
   enum class Launched { Ready, Refused, Failed };
-  Launched Launch();
+  Launched Launch() { return Begin() ? Await() : Launched::Failed; }
+  bool Begin();       // starts a host: false when it could not be started
+  Launched Await();   // waits until the started host is ready
   Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
                  AgentAnswer* answers, int32_t first, int32_t& completed);
   void Retire(const char* why);  // ends the host and books its processor time
@@ -74,6 +78,7 @@ class SandboxedAgent : public TeamAgent {
   HostProcess host_;
   bool ready_ = false;
   bool startFailed_ = false;  // the first host never got ready: the first call pays
+  bool begun_ = false;        // BeginStart started the first host
   bool stopped_ = false;
   int restarts_ = 0;
   double retiredCpu_ = 0;

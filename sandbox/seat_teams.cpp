@@ -22,14 +22,20 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   }
   std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
   std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
+  // Both hosts load at once: starting a host is most of a short match's
+  // start-up.
+  std::unique_ptr<SandboxedAgent> agents[2];
   for (int t = 0; t < 2; ++t) {
     *problems[t] = files.Problem[t];
     if (!files.Path[t]) continue;
     *paths[t] = *files.Path[t];
-    auto agent = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files.Path[t]), t + 1,
-                                                  count);
-    if (agent->Start(*problems[t])) {
-      sandboxed_[t] = std::move(agent);
+    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files.Path[t]), t + 1,
+                                                 count);
+    agents[t]->BeginStart();
+  }
+  for (int t = 0; t < 2; ++t) {
+    if (agents[t] && agents[t]->FinishStart(*problems[t])) {
+      sandboxed_[t] = std::move(agents[t]);
       seats_[t] = sandboxed_[t].get();
     }
   }
