@@ -18,7 +18,7 @@ std::vector<int32_t> UsableCpus() {
 }
 
 bool ManyMatchesPerCore(int32_t jobs, int32_t cores) {
-  return static_cast<int64_t>(jobs) * 3 > 2 * static_cast<int64_t>(cores > 0 ? cores : 1);
+  return static_cast<int64_t>(jobs) * 2 > static_cast<int64_t>(cores > 0 ? cores : 1);
 }
 
 }  // namespace vfoot::tournament

@@ -35,13 +35,14 @@ TEST(RunChild, KeepsTheChildAndItsChildrenOnTheProcessorAsked) {
   EXPECT_EQ(free.Out, ours + "\n");
 }
 
-TEST(ManyMatchesPerCore, BeyondTwoThirdsOfTheProcessors) {
+TEST(ManyMatchesPerCore, BeyondHalfTheProcessors) {
   struct Case {
     int32_t Jobs, Cores;
     bool Crowded;
   };
-  for (const Case& c : {Case{1, 15, false}, Case{10, 15, false}, Case{11, 15, true}, Case{15, 15, true},
-                        Case{1, 1, true}, Case{2, 4, false}, Case{3, 4, true}, Case{1, 0, true}}) {
+  for (const Case& c : {Case{1, 15, false}, Case{7, 15, false}, Case{8, 15, true}, Case{15, 15, true},
+                        Case{1, 1, true}, Case{1, 2, false}, Case{2, 4, false}, Case{3, 4, true},
+                        Case{1, 0, true}}) {
     EXPECT_EQ(ManyMatchesPerCore(c.Jobs, c.Cores), c.Crowded) << c.Jobs << " jobs on " << c.Cores;
   }
 }
