@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "match/match.h"
+#include "options/program_path.h"
 #include "sandbox/seat_teams.h"
 
 namespace vfoot {
@@ -17,7 +18,7 @@ double PlaySeconds(bool sandboxed) {
   auto match = LoadMatch(VFOOT_MATCH_DIR, options);
   sandbox::SeatOptions seat;
   seat.Sandboxed = sandboxed;
-  seat.Sandbox.HostProgram = sandbox::HostBesideThisProgram();
+  seat.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
   const auto start = std::chrono::steady_clock::now();
   // Seating counts: starting the hosts is part of what a sandboxed match costs.
   sandbox::SeatedTeams teams(VFOOT_MATCH_DIR, match->Game.Count, seat);

@@ -1,5 +1,7 @@
 #include "cli/agent_seating.h"
 
+#include "options/program_path.h"
+
 namespace vfoot::cli {
 
 sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
@@ -7,7 +9,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   seat.Sandboxed = !options.InProcess;
   if (options.Team1Library) seat.Given[0] = *options.Team1Library;
   if (options.Team2Library) seat.Given[1] = *options.Team2Library;
-  seat.Sandbox.HostProgram = sandbox::HostBesideThisProgram();
+  seat.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;

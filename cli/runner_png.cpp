@@ -9,19 +9,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "options/program_path.h"
+
 extern char** environ;
 
 namespace vfoot::cli {
-
-namespace {
-
-std::filesystem::path ReplayBesideThisProgram() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::path(".") : self.parent_path()) / "vfoot-replay";
-}
-
-}  // namespace
 
 std::string ScratchRecordingPath() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vfoot-picture-XXXXXX").string();
@@ -31,7 +23,7 @@ std::string ScratchRecordingPath() {
 }
 
 bool DrawRunnerPng(const std::string& recording, int64_t tick, const RunnerOptions& options) {
-  const std::string program = ReplayBesideThisProgram().string();
+  const std::string program = options::ProgramBeside("vfoot-replay").string();
   std::vector<std::string> args = {program,     recording, "--png-at", std::to_string(tick),
                                    options.Png, "--dir",   options.Dir};
   std::vector<char*> argv;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "options/command_line.h"
+#include "options/program_path.h"
 #include "sandbox/agent_host.h"
 #include "sandbox/probe.h"
 
@@ -48,9 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfoot-agent-host: give --probe LIB (the simulator starts the hosts it needs itself)\n");
     return vfoot::options::UsageStatus;
   }
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto result = vfoot::sandbox::ProbeLibrary(ec ? std::filesystem::path(argv[0]) : self, probe, limit);
+  const auto self = vfoot::options::ThisProgram().value_or(std::filesystem::path(argv[0]));
+  const auto result = vfoot::sandbox::ProbeLibrary(self, probe, limit);
   nlohmann::ordered_json line = {{"library", probe},          {"loadable", result.Loadable},
                                  {"team1", result.Team1},     {"team2", result.Team2},
                                  {"error", result.Error}};

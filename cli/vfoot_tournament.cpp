@@ -9,6 +9,7 @@
 #include "cli/tournament_options.h"
 #include "cli/tournament_pages.h"
 #include "options/command_line.h"
+#include "options/program_path.h"
 #include "tournament/cores.h"
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
@@ -31,7 +32,7 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   std::vector<t::Entrant> entrants;
   for (const std::string& argument : o.Entrants) entrants.push_back(t::ParseEntrant(argument));
   t::RefuseDuplicateNames(entrants);
-  const std::string host = t::ProgramBesideUs("vfoot-agent-host");
+  const std::string host = vfoot::options::ProgramBeside("vfoot-agent-host").string();
   for (t::Entrant& e : entrants) {
     if (!fs::is_regular_file(e.Library)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
     const t::LibraryProbe probe = t::ProbeLibrary(e.Library, host);
@@ -86,7 +87,7 @@ void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
 }
 
 std::string FindRunner() {
-  const std::string program = t::ProgramBesideUs("vfoot-match");
+  const std::string program = vfoot::options::ProgramBeside("vfoot-match").string();
   if (::access(program.c_str(), X_OK) != 0) throw t::TournamentError("no runner " + program + " beside this program");
   return program;
 }
@@ -127,7 +128,7 @@ int Plan(const TournamentOptions& o) {
   const t::Plan plan = MakePlan(o);
   const t::OutDir out(o.Out);
   out.Start(plan);
-  t::WriteFileAtomically(out.Root() / "jobs.txt", t::JobsText(plan, out, t::ProgramBesideUs("vfoot-tournament")));
+  t::WriteFileAtomically(out.Root() / "jobs.txt", t::JobsText(plan, out, vfoot::options::ProgramBeside("vfoot-tournament").string()));
   t::WriteFileAtomically(out.Root() / "jobs.sbatch", t::SbatchScript(plan, out));
   Say(std::to_string(plan.Matches.size()) + " matches in " + (out.Root() / "jobs.txt").string() +
       "; afterwards: vfoot-tournament collect " + out.Root().string());

@@ -3,17 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "options/program_path.h"
+
 namespace vfoot::options {
-namespace {
-
-std::optional<std::filesystem::path> ProgramFolder() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  return self.parent_path();
-}
-
-}  // namespace
 
 std::string AbsoluteFolder(const std::string& dir) {
   std::error_code ec;
@@ -26,8 +18,8 @@ std::string AbsoluteFolder(const std::string& dir) {
 
 std::vector<std::filesystem::path> DefaultMatchCandidates() {
   std::vector<std::filesystem::path> candidates;
-  if (const auto bin = ProgramFolder()) {
-    candidates.push_back((*bin / VFOOT_SHARE_FROM_BIN / "match").lexically_normal());
+  if (const auto self = ThisProgram()) {
+    candidates.push_back((self->parent_path() / VFOOT_SHARE_FROM_BIN / "match").lexically_normal());
   }
   candidates.emplace_back(VFOOT_BUILD_MATCH_DIR);
   return candidates;

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <system_error>
 
 namespace vfoot::sandbox {
 namespace {
@@ -28,12 +27,6 @@ AgentAnswer FaultAnswer(FaultKind kind) {
 }
 
 }  // namespace
-
-std::filesystem::path HostBesideThisProgram() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::path(".") : self.parent_path()) / "vfoot-agent-host";
-}
 
 SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team,
                                int32_t count)
@@ -118,10 +111,11 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
   return Launched::Failed;
 }
 
-void SandboxedAgent::BeginStart() { begun_ = Begin(); }
+void SandboxedAgent::BeginStart() { Begin(); }
 
 bool SandboxedAgent::FinishStart(std::string& problem) {
-  const Launched launched = begun_ ? Await() : Launched::Failed;
+  // Running: BeginStart started the host (none has been reaped yet).
+  const Launched launched = host_.Running() ? Await() : Launched::Failed;
   if (launched == Launched::Refused) {
     problem = refusal_;
     return false;

@@ -31,9 +31,6 @@ struct SandboxSettings {
   int64_t SpinMicroseconds = 200;
 };
 
-// vfoot-agent-host beside the running program.
-std::filesystem::path HostBesideThisProgram();
-
 class SandboxedAgent : public TeamAgent {
  public:
   SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team, int32_t count);
@@ -78,7 +75,6 @@ class SandboxedAgent : public TeamAgent {
   HostProcess host_;
   bool ready_ = false;
   bool startFailed_ = false;  // the first host never got ready: the first call pays
-  bool begun_ = false;        // BeginStart started the first host
   bool stopped_ = false;
   int restarts_ = 0;
   double retiredCpu_ = 0;

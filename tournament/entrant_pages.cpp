@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "html/html_escape.h"
+
 namespace vfoot::tournament {
 
 namespace {

@@ -9,12 +9,6 @@ namespace vfoot::tournament {
 
 namespace fs = std::filesystem;
 
-std::string ProgramBesideUs(const std::string& name) {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (self.parent_path() / name).string();
-}
-
 MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, const RunnerCall& runner,
                       size_t slot, const std::function<void(pid_t)>& started) {
   const Entrant& one = plan.Entrants[job.Team1];

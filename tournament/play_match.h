@@ -12,9 +12,6 @@
 
 namespace vfoot::tournament {
 
-// The programs beside the running one (vfoot-match, vfoot-agent-host).
-std::string ProgramBesideUs(const std::string& name);
-
 // How a match is run on this host; no part of its result.
 struct RunnerCall {
   std::string Program;     // vfoot-match

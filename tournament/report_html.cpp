@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "html/html_escape.h"
 #include "tournament/entrant_pages.h"
 #include "tournament/out_dir.h"
 

@@ -24,7 +24,4 @@ struct ReportModel {
 
 ReportModel MakeReportModel(const Plan& plan, const Standings& standings);
 
-// `text` safe inside HTML text and attribute values (&, <, >, ").
-std::string EscapeHtml(const std::string& text);
-
 }  // namespace vfoot::tournament

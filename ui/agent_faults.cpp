@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "agents/agents.h"
+#include "options/program_path.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -10,7 +11,7 @@ namespace vfoot::ui {
 void TForm1::SeatSandboxed() {
   sandbox::SeatOptions options;
   options.Sandboxed = true;
-  options.Sandbox.HostProgram = sandbox::HostBesideThisProgram();
+  options.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
   SandboxedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Game.Count, options);
   match_->Agents = SandboxedTeams->Seats();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/find_file.h"
+#include "html/html_escape.h"
 #include "web/frame_packing.h"
 #include "web/page_encoding.h"
 #include "web/viewer_sources.h"

@@ -3,7 +3,6 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vfoot::web {
@@ -12,8 +11,5 @@ namespace vfoot::web {
 std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes);
 
 std::string Base64(std::span<const unsigned char> bytes);
-
-// Text for an HTML element or attribute: & < > " ' escaped.
-std::string EscapeHtml(std::string_view text);
 
 }  // namespace vfoot::web
