@@ -1,44 +1,35 @@
 // The example team against a team that stands still, from both ends.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "agent_folders.h"
 #include "agents/library_agent.h"
 #include "match/match.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::AgentFolder;
 using testing::DefaultMatchFolder;
 
 constexpr int Halves = 20;
 constexpr int HalfSeconds = 300;
 
-// The default match folder's files, with halves shortened to HalfSeconds.
-fs::path ShortHalfMatch() {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("vfoot-example-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::create_directories(dir);
-  for (const char* name : {"TEAM1.cfg", "TEAM2.cfg"}) {
-    fs::copy_file(DefaultMatchFolder / name, dir / name, fs::copy_options::overwrite_existing);
-  }
+// The default match folder's files in `dir`, with halves shortened to
+// HalfSeconds.
+void WriteShortHalfMatch(const testing::ScratchFolder& dir) {
+  dir.CopyFrom(DefaultMatchFolder, {"TEAM1.cfg", "TEAM2.cfg"});
   std::ifstream in(DefaultMatchFolder / "arg.cfg");
   std::ostringstream out;
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
     out << (n == 22 ? "Half duration (" + std::to_string(HalfSeconds) + ")" : line) << "\n";
   }
-  std::ofstream(dir / "arg.cfg") << out.str();
-  return dir;
+  dir.Write("arg.cfg", out.str());
 }
 
 struct Score {
@@ -47,7 +38,8 @@ struct Score {
 };
 
 Score PlayHalves(const char* folder) {
-  const fs::path dir = ShortHalfMatch();
+  const testing::ScratchFolder dir;
+  WriteShortHalfMatch(dir);
   const AgentTable agents = LoadAgents(AgentFolder(folder));
   EXPECT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
   EXPECT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
@@ -56,13 +48,12 @@ Score PlayHalves(const char* folder) {
   for (int32_t seed = 1; seed <= Halves; ++seed) {
     LoadOptions options;
     options.Seed = seed;
-    auto match = LoadMatch(dir, options);
+    auto match = LoadMatch(dir.path(), options);
     match->Agents = teams.Seats();
     while (match->State.Half == 1) MatchTick(*match);
     total.team1 += match->State.GoalsRight;
     total.team2 += match->State.GoalsLeft;
   }
-  fs::remove_all(dir);
   return total;
 }
 

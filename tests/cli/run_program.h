@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/scratch_folder.h"
+
 namespace vfoot::testing {
 
 struct ProgramResult {
@@ -42,9 +44,8 @@ inline std::string Slurp(const std::filesystem::path& path) {
 
 // `command` is run by the shell in `dir`; arguments must be shell-safe.
 inline ProgramResult RunProgram(const std::filesystem::path& dir, const std::string& command) {
-  const auto tmp = std::filesystem::temp_directory_path() / ("vfoot-run-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(tmp);
-  const auto out = tmp / "out", err = tmp / "err";
+  const ScratchFolder tmp;
+  const auto out = tmp.path() / "out", err = tmp.path() / "err";
   const std::string line = "cd '" + dir.string() + "' && " + command + " >'" + out.string() + "' 2>'" +
                            err.string() + "' </dev/null";
   const int raw = std::system(line.c_str());
@@ -53,7 +54,6 @@ inline ProgramResult RunProgram(const std::filesystem::path& dir, const std::str
   result.out = Slurp(out);
   result.err = Slurp(err);
   SetAsideKernelNotice(result);
-  std::filesystem::remove_all(tmp);
   return result;
 }
 

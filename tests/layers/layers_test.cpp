@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace vfoot {
 namespace {
 
@@ -89,26 +91,13 @@ std::vector<std::string> Violations(const fs::path& root, const Layers& allowed)
   return found;
 }
 
-struct ScratchTree {
-  ScratchTree() {
-    root = fs::temp_directory_path() / ("vfoot-layers-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-  }
-  ~ScratchTree() { fs::remove_all(root); }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name) << text;
-  }
-  fs::path root;
-};
-
 TEST(Layers, TheSourceTreeIncludesOnlyDownwards) {
   const auto found = Violations(VFOOT_SOURCE_DIR, Allowed);
   for (const std::string& v : found) ADD_FAILURE() << v;
 }
 
 TEST(Layers, EveryKindOfBreachIsCaught) {
-  ScratchTree tree;
+  const testing::ScratchFolder tree;
   tree.Write("sim/a.h", "#include \"sim/b.h\"\n#include <vector>\n");
   tree.Write("sim/b.h", "#include \"agents/x.h\"\n");             // upwards
   tree.Write("agents/x.h", "#include \"sim/a.h\"\n#include \"y.h\"\n");  // fine; y.h missing
@@ -116,7 +105,7 @@ TEST(Layers, EveryKindOfBreachIsCaught) {
   tree.Write("extra/q.h", "");                                      // unplaced folder
   tree.Write("tests/t.cpp", "#include \"ui/w.h\"\n");               // tests may reach anything
   const Layers layers = {{"sim", {}}, {"agents", {"sim"}}};
-  const auto found = Violations(tree.root, layers);
+  const auto found = Violations(tree.path(), layers);
   std::set<std::string> got(found.begin(), found.end());
   const std::set<std::string> expected = {
       "sim/b.h:1: \"agents/x.h\" reaches agents/",

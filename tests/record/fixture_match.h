@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../cli/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot::testing {
 
@@ -24,44 +25,37 @@ class FixtureMatch {
     static const FixtureMatch fixture;
     return fixture;
   }
-  const std::filesystem::path& Dir() const { return dir_; }
-  std::filesystem::path Recording() const { return dir_ / "fixture.vfr"; }
+  const std::filesystem::path& Dir() const { return dir_.path(); }
+  std::filesystem::path Recording() const { return Dir() / "fixture.vfr"; }
   // The runner's text output when it recorded the fixture (with --hash).
   const std::string& RunnerOutput() const { return output_; }
-
-  ~FixtureMatch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
 
  private:
   FixtureMatch() {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "vfoot-record-fixture-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     const fs::path match = VFOOT_MATCH_DIR;
-    for (const char* name : {"TEAM1.cfg", "TEAM2.cfg", "Team1.dll", "Team2.dll"}) fs::copy_file(match / name, dir_ / name);
-    fs::copy(match / "BMP", dir_ / "BMP", fs::copy_options::recursive);
+    dir_.CopyFrom(match, {"TEAM1.cfg", "TEAM2.cfg", "Team1.dll", "Team2.dll"});
+    fs::copy(match / "BMP", Dir() / "BMP", fs::copy_options::recursive);
     std::istringstream in(Slurp(match / "arg.cfg"));
-    std::ofstream out(dir_ / "arg.cfg", std::ios::binary);
+    std::string arg;
     int n = 0;
     for (std::string line; std::getline(in, line);) {
       ++n;
       const char* value = n == 3 ? "1" : n == 18 ? "336" : n == 19 ? "140" : n == 22 ? "60" : nullptr;
       if (value) line = std::regex_replace(line, std::regex(R"(\([^)]*\))"), std::string("(") + value + ")");
-      out << line << "\n";
+      arg += line + "\n";
     }
-    out.close();
+    dir_.Write("arg.cfg", arg);
     // In process: the sandbox's wall-clock limit could change the match on a
     // busy machine, and the tests compare it with one played in process.
-    const ProgramResult r = RunProgram(dir_, std::string(VFOOT_RUNNER) + " --in-process --seed " + std::to_string(FixtureSeed) +
+    const ProgramResult r = RunProgram(Dir(), std::string(VFOOT_RUNNER) + " --in-process --seed " + std::to_string(FixtureSeed) +
                                                  " --ticks " + std::to_string(FixtureTicks) +
                                                  " --hash --record fixture.vfr");
     if (r.status != 0) std::abort();
     output_ = r.out;
   }
 
-  std::filesystem::path dir_;
+  ScratchFolder dir_;
   std::string output_;
 };
 

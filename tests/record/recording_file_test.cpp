@@ -12,6 +12,7 @@
 #include "record/format.h"
 #include "record/recorder.h"
 #include "record/replay.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot::record {
 namespace {
@@ -22,15 +23,10 @@ using vfoot::testing::Slurp;
 
 class ScratchFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = fs::temp_directory_path() /
-           ("vfoot-recording-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vfr");
-  }
-  void TearDown() override { fs::remove(path); }
   void Write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
 
-  fs::path path;
+  const vfoot::testing::ScratchFolder folder;
+  const fs::path path = folder.path() / "test.vfr";
 };
 
 using RecordingWriter = ScratchFile;

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
 
 #include "sandbox_programs.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -30,6 +32,7 @@ void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
 class Probe : public ::testing::TestWithParam<ProbeCase> {
  public:
   static void SetUpTestSuite() {
+    scratch_ = std::make_unique<ScratchFolder>();
     fs::create_directories(Scratch() / "folder.dll");
     ::mkfifo((Scratch() / "fifo.dll").c_str(), 0600);
     std::ofstream(Scratch() / "text.dll") << "not a library\n";
@@ -37,8 +40,11 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {
     fs::copy_file(MatchDir / "Team1.dll", Scratch() / "truncated.dll", fs::copy_options::overwrite_existing);
     fs::resize_file(Scratch() / "truncated.dll", 1024);
   }
-  static void TearDownTestSuite() { fs::remove_all(Scratch()); }
-  static fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-probe-" + std::to_string(::getpid())); }
+  static void TearDownTestSuite() { scratch_.reset(); }
+  static const fs::path& Scratch() { return scratch_->path(); }
+
+ private:
+  inline static std::unique_ptr<ScratchFolder> scratch_;
 };
 
 TEST_P(Probe, PrintsOneJsonLineAndExitsWithZero) {
