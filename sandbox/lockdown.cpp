@@ -31,7 +31,11 @@ class Filter {
   bool Valid() const { return ctx_ != nullptr; }
   // Allows `call` (with up to one argument condition); a negative errno on failure.
   int Allow(int call) { return seccomp_rule_add(ctx_, SCMP_ACT_ALLOW, call, 0); }
-  int AllowIf(int call, scmp_arg_cmp condition) { return seccomp_rule_add(ctx_, SCMP_ACT_ALLOW, call, 1, condition); }
+  // Allowed when the call's first argument compares so with `value`.
+  int AllowIf(int call, scmp_compare compare, scmp_datum_t value) {
+    const scmp_arg_cmp first{0, compare, value, 0};
+    return seccomp_rule_add(ctx_, SCMP_ACT_ALLOW, call, 1, first);
+  }
   int Attribute(scmp_filter_attr attribute, uint32_t value) { return seccomp_attr_set(ctx_, attribute, value); }
   int Load() { return seccomp_load(ctx_); }
 
@@ -60,15 +64,15 @@ bool LockDown(std::string& problem) {
   }
   const auto self = static_cast<scmp_datum_t>(getpid());
   const int checked[] = {
-      filter.AllowIf(SCMP_SYS(read), SCMP_A0(SCMP_CMP_EQ, STDIN_FILENO)),
-      filter.AllowIf(SCMP_SYS(write), SCMP_A0(SCMP_CMP_EQ, STDOUT_FILENO)),
-      filter.AllowIf(SCMP_SYS(write), SCMP_A0(SCMP_CMP_EQ, STDERR_FILENO)),
-      filter.AllowIf(SCMP_SYS(writev), SCMP_A0(SCMP_CMP_EQ, STDOUT_FILENO)),
-      filter.AllowIf(SCMP_SYS(writev), SCMP_A0(SCMP_CMP_EQ, STDERR_FILENO)),
-      filter.AllowIf(SCMP_SYS(fstat), SCMP_A0(SCMP_CMP_LE, STDERR_FILENO)),
+      filter.AllowIf(SCMP_SYS(read), SCMP_CMP_EQ, STDIN_FILENO),
+      filter.AllowIf(SCMP_SYS(write), SCMP_CMP_EQ, STDOUT_FILENO),
+      filter.AllowIf(SCMP_SYS(write), SCMP_CMP_EQ, STDERR_FILENO),
+      filter.AllowIf(SCMP_SYS(writev), SCMP_CMP_EQ, STDOUT_FILENO),
+      filter.AllowIf(SCMP_SYS(writev), SCMP_CMP_EQ, STDERR_FILENO),
+      filter.AllowIf(SCMP_SYS(fstat), SCMP_CMP_LE, STDERR_FILENO),
       // raise() and abort() signal the process itself, by its own number.
-      filter.AllowIf(SCMP_SYS(kill), SCMP_A0(SCMP_CMP_EQ, self)),
-      filter.AllowIf(SCMP_SYS(tgkill), SCMP_A0(SCMP_CMP_EQ, self)),
+      filter.AllowIf(SCMP_SYS(kill), SCMP_CMP_EQ, self),
+      filter.AllowIf(SCMP_SYS(tgkill), SCMP_CMP_EQ, self),
   };
   for (int result : checked) {
     if (Failed(result, "allow", problem)) return false;

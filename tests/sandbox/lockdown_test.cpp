@@ -38,9 +38,13 @@ TEST(Lockdown, HostRunsInItsOwnNamespacesUnderItsLimits) {
   EXPECT_EQ(r.err, "");
   for (const char* name : {"user", "pid", "net", "ipc", "uts", "cgroup"}) {
     const bool granted = refused.find(name == std::string("net") ? "network" : name) == std::string::npos;
-    if (granted) EXPECT_NE(seen[name], OwnNamespace(name)) << name;
+    if (granted) {
+      EXPECT_NE(seen[name], OwnNamespace(name)) << name;
+    }
   }
-  if (refused.find("pid") == std::string::npos) EXPECT_EQ(seen["pid"], "1");
+  if (refused.find("pid") == std::string::npos) {
+    EXPECT_EQ(seen["pid"], "1");
+  }
   EXPECT_EQ(seen["memory"], std::to_string(64u << 20));
   EXPECT_EQ(seen["cpu"], "7");
   EXPECT_EQ(seen["core"], "1");  // no core files, not even through a pipe

@@ -99,7 +99,9 @@ TEST(GeometryHelpers, SurelyBeyondNeverDisagreesWithTheRoot) {
   for (double reach : {0.5, 9.0, 29.0, 37.5, 1234.5678, 1e90}) {
     for (double factor = 0.999995; factor < 1.000005; factor += 1e-8) {
       const double squared = reach * reach * factor;
-      if (SurelyBeyond(squared, reach)) ASSERT_GT(std::sqrt(squared), reach) << reach << " " << factor;
+      if (SurelyBeyond(squared, reach)) {
+        ASSERT_GT(std::sqrt(squared), reach) << reach << " " << factor;
+      }
     }
   }
 }

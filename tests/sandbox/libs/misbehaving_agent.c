@@ -35,9 +35,10 @@
 #define REPORTS_ITS_PLACE 17
 #define BURNS_PROCESSOR_TIME 18
 
-static int* volatile nowhere = NULL;
-static volatile int forever = 1;
-static char* volatile hoard = NULL;
+/* Each kind uses some of these. */
+__attribute__((unused)) static int* volatile nowhere = NULL;
+__attribute__((unused)) static volatile int forever = 1;
+__attribute__((unused)) static char* volatile hoard = NULL;
 
 #if MISBEHAVIOUR == FAULTS_IN_CONSTRUCTOR
 __attribute__((constructor)) static void Load(void) { *nowhere = 1; }
