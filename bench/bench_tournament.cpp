@@ -1,15 +1,30 @@
 // Tournament throughput: matches per second with one job and with one job
 // per core, measured in the same run. The goal is an efficiency
 // (rate with N jobs / (N x rate with one job)) of at least 0.7.
+//
+// Two measurements of the machine itself sit beside it, because they bound
+// what any tournament can reach here: how well plain arithmetic of the kind
+// a tick does scales over the processors, and what one hand-over between two
+// processes sharing a processor costs (a crowded sandboxed match pays a few
+// of them every tick, where a lone one busy-waits on processors of its own).
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <thread>
 #include <unistd.h>
+
+#include "sandbox/channel.h"
 
 namespace {
 
@@ -64,6 +79,97 @@ BENCHMARK(TournamentThroughput)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A fixed amount of the trigonometry and square roots a tick is made of.
+void Arithmetic() {
+  double sum = 0;
+  for (int i = 0; i < 20000000; ++i) sum += std::sin(i * 0.001) * std::cos(i * 0.002) + std::sqrt(static_cast<double>(i));
+  benchmark::DoNotOptimize(sum);
+}
+
+// Wall seconds for `copies` processes doing Arithmetic() at once.
+double ArithmeticSeconds(int32_t copies) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t i = 0; i < copies; ++i) {
+    if (::fork() == 0) {
+      Arithmetic();
+      ::_exit(0);
+    }
+  }
+  while (::wait(nullptr) > 0) {
+  }
+  return Seconds(start);
+}
+
+// One copy per core against one alone: the efficiency no parallel work of
+// this kind can beat on this machine.
+void MachineParallelism(benchmark::State& state) {
+  const int32_t cores = Cores();
+  double one = 0, all = 0;
+  for (auto _ : state) {
+    one = ArithmeticSeconds(1);
+    all = ArithmeticSeconds(cores);
+  }
+  state.counters["jobs"] = cores;
+  state.counters["efficiency"] = all > 0 ? one / all : 0;
+}
+BENCHMARK(MachineParallelism)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void PinToFirstCpu() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) {
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      ::sched_setaffinity(0, sizeof set, &set);
+      return;
+    }
+  }
+}
+
+// Two processes on one processor taking turns through a futex word, as the
+// runner and an agent host do when matches sleep-wait: microseconds per turn.
+void SleepingHandOver(benchmark::State& state) {
+  constexpr uint32_t Turns = 100000;
+  void* shared = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    state.SkipWithError("no shared memory");
+    return;
+  }
+  auto* turn = new (shared) std::atomic<uint32_t>(0);
+  // Each side waits for its own parity, then passes the turn on.
+  auto play = [turn](uint32_t side) {
+    for (uint32_t t = side; t < Turns; t += 2) {
+      for (uint32_t now; (now = turn->load(std::memory_order_acquire)) != t;) vfoot::sandbox::WaitWord(*turn, now, -1);
+      turn->store(t + 1, std::memory_order_release);
+      vfoot::sandbox::WakeWord(*turn);
+    }
+  };
+  double seconds = 0;
+  for (auto _ : state) {
+    turn->store(0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      PinToFirstCpu();
+      play(1);
+      ::_exit(0);
+    }
+    PinToFirstCpu();
+    play(0);
+    ::waitpid(child, nullptr, 0);
+    seconds = Seconds(start);
+  }
+  ::munmap(shared, 4096);
+  state.counters["us per hand-over"] = seconds * 1e6 / Turns;
+}
+BENCHMARK(SleepingHandOver)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
