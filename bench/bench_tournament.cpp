@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,10 +22,10 @@
 #include <iterator>
 #include <new>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "sandbox/channel.h"
+#include "tournament/cores.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::p
   return status == 0 && open != std::string::npos ? std::atof(text.c_str() + open + 4) : 0.0;
 }
 
-int32_t Cores() { return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
+// As many as the tournament takes for its default --jobs.
+int32_t Cores() { return static_cast<int32_t>(vfoot::tournament::UsableCpus().size()); }
 
 fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament-" + std::to_string(::getpid())); }
 
@@ -122,15 +124,8 @@ BENCHMARK(MachineParallelism)->Iterations(1)->Unit(benchmark::kSecond)->UseRealT
 void PinToFirstCpu() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &set)) {
-      CPU_ZERO(&set);
-      CPU_SET(cpu, &set);
-      ::sched_setaffinity(0, sizeof set, &set);
-      return;
-    }
-  }
+  CPU_SET(vfoot::tournament::UsableCpus().front(), &set);
+  ::sched_setaffinity(0, sizeof set, &set);
 }
 
 // Two processes on one processor taking turns through a futex word, as the

@@ -71,7 +71,7 @@ void SandboxedAgent::Retire(const char* why) {
   ready_ = false;
 }
 
-bool SandboxedAgent::Begin() {
+void SandboxedAgent::BeginStart() {
   HostSpec spec;
   spec.Program = settings_.HostProgram;
   spec.Library = library_;
@@ -84,14 +84,11 @@ bool SandboxedAgent::Begin() {
   spec.OutputBytes = settings_.LogBytes;
   spec.SpinMicroseconds = settings_.SpinMicroseconds;
   std::string problem;
-  if (!host_.Start(spec, problem)) {
-    Note(problem);
-    return false;
-  }
-  return true;
+  if (!host_.Start(spec, problem)) Note(problem);
 }
 
 SandboxedAgent::Launched SandboxedAgent::Await() {
+  if (!host_.Running()) return Launched::Failed;  // it could not be started
   switch (host_.WaitReady(settings_.CallLimitMilliseconds * Million)) {
     case HostStart::Ready:
       ready_ = true;
@@ -111,11 +108,8 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
   return Launched::Failed;
 }
 
-void SandboxedAgent::BeginStart() { Begin(); }
-
 bool SandboxedAgent::FinishStart(std::string& problem) {
-  // Running: BeginStart started the host (none has been reaped yet).
-  const Launched launched = host_.Running() ? Await() : Launched::Failed;
+  const Launched launched = Await();
   if (launched == Launched::Refused) {
     problem = refusal_;
     return false;

@@ -58,9 +58,11 @@ class SandboxedAgent : public TeamAgent {
   // A fresh host: ready; refused by the host, which said why (refusal_);
   // failed: it died or hung while loading, or could not be started.
   enum class Launched { Ready, Refused, Failed };
-  Launched Launch() { return Begin() ? Await() : Launched::Failed; }
-  bool Begin();       // starts a host: false when it could not be started
-  Launched Await();   // waits until the started host is ready
+  Launched Launch() {
+    BeginStart();
+    return Await();
+  }
+  Launched Await();  // waits until the host BeginStart started is ready
   Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
                  AgentAnswer* answers, int32_t first, int32_t& completed);
   void Retire(const char* why);  // ends the host and books its processor time

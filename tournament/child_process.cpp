@@ -65,10 +65,10 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<
     outcome.StartError = std::string("cannot make a pipe: ") + std::strerror(errno);
     return outcome;
   }
+  const bool pin = cpu >= 0 && cpu < CPU_SETSIZE;
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
-  if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &cpus);
-  const bool pin = cpu >= 0 && cpu < CPU_SETSIZE;
+  if (pin) CPU_SET(cpu, &cpus);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
