@@ -2,6 +2,12 @@
 // per core, measured in the same run. The goal is an efficiency
 // (rate with N jobs / (N x rate with one job)) of at least 0.7.
 //
+// A lone sandboxed match busy-waits on three processors (runner and two
+// hosts); with more matches than that allows, each match keeps to one
+// processor and its sides sleep-wait. So the crowded sandboxed runs also
+// report an efficiency per core: against one job held to a single processor,
+// the way each of their matches plays.
+//
 // Two measurements of the machine itself sit beside it, because they bound
 // what any tournament can reach here: how well plain arithmetic of the kind
 // a tick does scales over the processors, and what one hand-over between two
@@ -56,6 +62,20 @@ double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::p
 // As many as the tournament takes for its default --jobs.
 int32_t Cores() { return static_cast<int32_t>(vfoot::tournament::UsableCpus().size()); }
 
+// The one-job rate with the tournament (and so its matches) allowed a single
+// processor: the tournament sees one core and plays as when crowded.
+double OneJobOneCpu(const fs::path& out) {
+  cpu_set_t all, one;
+  CPU_ZERO(&all);
+  if (::sched_getaffinity(0, sizeof all, &all) != 0) return 0;
+  CPU_ZERO(&one);
+  CPU_SET(vfoot::tournament::UsableCpus().front(), &one);
+  ::sched_setaffinity(0, sizeof one, &one);
+  const double rate = MatchesPerSecond(1, 2, false, out);
+  ::sched_setaffinity(0, sizeof all, &all);
+  return rate;
+}
+
 fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament-" + std::to_string(::getpid())); }
 
 // With N jobs, about eight matches per job so that the tail does not
@@ -66,6 +86,7 @@ void TournamentThroughput(benchmark::State& state) {
   const bool inProcess = state.range(1) != 0;
   static const double oneSandboxed = MatchesPerSecond(1, 2, false, Scratch());
   static const double oneInProcess = MatchesPerSecond(1, 2, true, Scratch());
+  static const double oneSandboxedOneCpu = OneJobOneCpu(Scratch());
   const double one = inProcess ? oneInProcess : oneSandboxed;
   double rate = 0;
   for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), inProcess, Scratch());
@@ -74,6 +95,10 @@ void TournamentThroughput(benchmark::State& state) {
   state.counters["matches/s"] = rate;
   state.counters["matches/s 1 job"] = one;
   state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+  if (!inProcess && vfoot::tournament::ManyMatchesPerCore(jobs, Cores())) {
+    state.counters["matches/s 1 job 1 cpu"] = oneSandboxedOneCpu;
+    state.counters["efficiency per core"] = oneSandboxedOneCpu > 0 ? rate / (jobs * oneSandboxedOneCpu) : 0;
+  }
 }
 BENCHMARK(TournamentThroughput)
     ->ArgsProduct({{1, 2, 4, 8, Cores()}, {0, 1}})
