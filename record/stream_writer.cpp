@@ -1,5 +1,6 @@
 #include "record/stream_writer.h"
 
+#include <sched.h>
 #include <zstd.h>
 
 #include <chrono>
@@ -8,8 +9,20 @@
 #include "record/format.h"
 
 namespace vfoot::record {
+namespace {
 
-StreamWriter::StreamWriter(std::FILE* out) : out_(out), zstd_(ZSTD_createCCtx()) {
+// Napping pays only when the thread has a processor of its own to nap on.
+// Held to one processor (as each match of a crowded tournament is), every
+// nap would take the processor from the match for nothing.
+bool SeveralProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
+}
+
+}  // namespace
+
+StreamWriter::StreamWriter(std::FILE* out) : out_(out), zstd_(ZSTD_createCCtx()), napping_(SeveralProcessors()) {
   // The fastest standard level: a default match still fits well within its budget.
   ZSTD_CCtx_setParameter(zstd_, ZSTD_c_compressionLevel, 1);
   ZSTD_CCtx_setParameter(zstd_, ZSTD_c_checksumFlag, 1);
@@ -64,7 +77,7 @@ void StreamWriter::Run() {
     }
     // Short naps instead of a wait that Submit would have to end with a
     // system call: a busy match submits every fraction of a millisecond.
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(napping_ ? 2 : 0);
     while (queued_.load() == seen && !closingSoon_.load() && std::chrono::steady_clock::now() < patience) {
       std::this_thread::sleep_for(std::chrono::microseconds(20));
     }

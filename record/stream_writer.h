@@ -46,6 +46,7 @@ class StreamWriter {
   std::atomic<int64_t> queued_{0};      // == submitted_, readable without the lock
   std::atomic<bool> sleeping_{false};   // the thread waits on wake_: Submit must notify
   std::atomic<bool> closingSoon_{false};  // closing_, readable without the lock
+  const bool napping_;                  // looks again a while before it sleeps
   bool closing_ = false;
   bool failed_ = false;
   bool closed_ = false;

@@ -1,6 +1,7 @@
 // The recording file: written as the match goes, and read back safely when
 // it was cut short, damaged, or written by another version.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstring>
 #include <filesystem>
@@ -31,7 +32,34 @@ class ScratchFile : public ::testing::Test {
 
 using RecordingWriter = ScratchFile;
 
-TEST_F(RecordingWriter, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
+// Held to one processor (a crowded tournament's match) the writing thread
+// sleeps until each batch wakes it instead of napping: both ways must land
+// every batch.
+class OnProcessors : public ScratchFile, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all_, &all_), 0);
+    if (!GetParam()) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &all_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  }
+  void TearDown() override { ::sched_setaffinity(0, sizeof all_, &all_); }
+
+ private:
+  cpu_set_t all_;
+};
+
+INSTANTIATE_TEST_SUITE_P(RecordingWriter, OnProcessors, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OneProcessor" : "AllProcessors"; });
+
+TEST_P(OnProcessors, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
   LoadOptions options;
   options.Seed = 5;
   auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
