@@ -59,8 +59,11 @@
  *      from the kickoff: after limit seconds held in a corner, after 2 x
  *      limit seconds crawling along a wall.
  *   7. A match is two halves, each as long as line 22 of arg.cfg says
- *      (1200 s = 24000 steps in the default match). The clock and the score
- *      are not in the block.
+ *      (1200 s in the default match). The clock adds 0.05 s per step, in
+ *      floating point, and a half ends on the first step that takes it past
+ *      the half length: the sum falls a hair short at exactly 1200 s, so a
+ *      default half is 24001 steps and the match 48002. The clock and the
+ *      score are not in the block.
  *   8. Units are per step of 0.05 s: speeds in units per step, the
  *      acceleration command in units per step per step, the turn command in
  *      radians per step. A step moves every body with the velocity it had
