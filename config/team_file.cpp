@@ -33,19 +33,42 @@ char* NextToken(char* position, size_t n) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal point between two digits, within the first `end` bytes of the
-// line as written, splits what reads as one number into two values and moves
+bool IsOperator(char c) { return std::strchr("+*/()<>=", c) != nullptr && c != '\0'; }
+
+// The text around position i that reads as one written value: the token
+// characters (and decimal points) on both sides.
+std::string WrittenValue(const std::string& line, size_t from, size_t to) {
+  auto holds = [](char c) { return IsTokenCharacter(c) || c == '.' || IsOperator(c); };
+  while (from > 0 && holds(line[from - 1])) --from;
+  while (to < line.size() && holds(line[to])) ++to;
+  return line.substr(from, to - from);
+}
+
+// A decimal point between two digits, or an operator written straight
+// between two values (-330+5, PI*2, 1/2), within the first `end` bytes of
+// the line as written, splits what reads as one value into two and moves
 // every later value one place: worth a warning, once per line.
-void WarnAboutDecimalPoint(Config& config, int32_t n, const std::string& line, size_t end) {
+void WarnAboutSplitValue(Config& config, int32_t n, const std::string& line, size_t end) {
   for (size_t i = 1; i + 1 < end; ++i) {
-    if (line[i] != '.' || !IsDigit(line[i - 1]) || !IsDigit(line[i + 1])) continue;
-    size_t from = i, to = i;
-    while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
-    while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
+    if (line[i] == '.' && IsDigit(line[i - 1]) && IsDigit(line[i + 1])) {
+      size_t from = i, to = i;
+      while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
+      while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
+      Warn(config, n,
+           "the decimal point in \"" + line.substr(from, to - from) +
+               "\" separates two values, so every later value of the line moves one place (write whole "
+               "numbers, PI, or differences such as 100-250)");
+      return;
+    }
+    if (!IsOperator(line[i]) || !IsTokenCharacter(line[i - 1])) continue;
+    size_t to = i;
+    while (to < end && (IsOperator(line[to]) || line[to] == '.')) ++to;
+    if (to >= end || !IsTokenCharacter(line[to])) continue;
     Warn(config, n,
-         "the decimal point in \"" + line.substr(from, to - from) +
-             "\" separates two values, so every later value of the line moves one place (write whole "
-             "numbers, PI, or differences such as 100-250)");
+         "the \"" + line.substr(i, to - i) + "\" in \"" + WrittenValue(line, i, to) +
+             "\" separates two values, so every later value of the line moves one place (in a line-up "
+             "file only digits, capital letters and - hold a value together: write 100-250, PI, or the "
+             "value worked out)");
     return;
   }
 }
@@ -99,13 +122,13 @@ bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team, c
     for (char*& token : tokens) {
       token = NextToken(position, length - static_cast<size_t>(position - line));
       if (!token) {
-        WarnAboutDecimalPoint(config, n, original, length);
+        WarnAboutSplitValue(config, n, original, length);
         Refuse(config, n, original, "line has fewer than seven values after its label");
         return fail();
       }
       position = token;
     }
-    WarnAboutDecimalPoint(config, n, original,
+    WarnAboutSplitValue(config, n, original,
                           static_cast<size_t>(tokens[ValuesPerRobot] - line) + std::strlen(tokens[ValuesPerRobot]));
 
     const int32_t i = firstObject + k - 1;

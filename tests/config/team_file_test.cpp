@@ -105,6 +105,30 @@ TEST_F(TeamFileTest, NoRobotsStillResetsTheBall) {
   EXPECT_EQ(world.Face.Tag[0], 0);
 }
 
+// Written as one value but read as two: said once, naming what splits it;
+// separators that split nothing say nothing.
+TEST_F(TeamFileTest, WarnsWhenAValueIsReadAsTwo) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ROBOT 1 5 10 -330+5 200 0 0 7", "the \"+\" in \"-330+5\" separates two values"},
+      {"ROBOT 1 5 10 PI*2 200 0 0 7", "the \"*\" in \"PI*2\" separates two values"},
+      {"ROBOT 1 5 10 -660/2 200 0 0 7", "the \"/\" in \"-660/2\" separates two values"},
+      {"ROBOT 1 5.5 10 -100 50 0 0 7", "the decimal point in \"5.5\" separates two values"},
+      {"ROBOT 1 5 10 (-100) 50 0 0 7", ""},
+      {"ROBOT 1: 5, 10, -100, 50, 0, 0, 7", ""},
+      {"ROBOT 1 5 10 -100 50 0 0 7 ignored+after", ""},
+  };
+  for (const auto& [line, expected] : cases) {
+    config.Warnings.clear();
+    ASSERT_TRUE(Read(1, "TEAM1.cfg", {"header", line, " 2 5 10 -100 -50 0 0 8"})) << line;
+    if (expected.empty()) {
+      EXPECT_TRUE(config.Warnings.empty()) << line << ": " << config.Warnings.front();
+      continue;
+    }
+    ASSERT_EQ(config.Warnings.size(), 1u) << line;
+    EXPECT_NE(config.Warnings[0].find("TEAM1.cfg:2: warning: " + expected), std::string::npos) << config.Warnings[0];
+  }
+}
+
 struct RefusalCase {
   std::vector<std::string> lines;
   ConfigFailure expected;
