@@ -1,8 +1,7 @@
 #include "cli/tournament_options.h"
 
-#include <limits>
-
 #include "options/command_line.h"
+#include "options/number_checks.h"
 
 namespace vfoot {
 namespace {
@@ -16,12 +15,14 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
       ->type_name("DIR");
   app.add_option("--seeds", o.Seeds, "matches per pairing and side, each with its own seed (default: 2)")
       ->type_name("N")
-      ->check(CLI::Range(1, 1000000));
+      ->transform(vfoot::options::WholeNumber(1, 1000000));
+  // Refused rather than wrapped: "-5" would become a huge unsigned seed.
   app.add_option("--master-seed", o.MasterSeed, "the seed the match seeds are derived from (default: 1)")
-      ->type_name("S");
+      ->type_name("S")
+      ->transform(vfoot::options::WholeNumber(0));
   app.add_option("--ticks", o.Ticks, "play N ticks per match instead of whole matches (quick trials)")
       ->type_name("N")
-      ->check(CLI::Range(int64_t{1}, std::numeric_limits<int64_t>::max()));
+      ->transform(vfoot::options::WholeNumber(1));
   app.add_flag("--in-process", o.InProcess,
                "call the agents inside each runner process instead of sandboxed hosts:\n"
                "much faster, for trusted entrants only");
@@ -29,7 +30,7 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
                  "wall time one sandboxed agent call may take, in milliseconds (the runner's\n"
                  "default: 1000); a longer call gives its robot zero commands")
       ->type_name("MS")
-      ->check(CLI::Range(1, 3600000));
+      ->transform(vfoot::options::WholeNumber(1, 3600000));
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }
@@ -46,7 +47,7 @@ std::unique_ptr<CLI::App> MakeTournamentApp(TournamentOptions& o) {
   AddTournamentOptions(*app, o);
   app->add_option("--jobs", o.Jobs, "matches played at once (default: one per core)")
       ->type_name("N")
-      ->check(CLI::Range(1, 4096));
+      ->transform(vfoot::options::WholeNumber(1, 4096));
 
   auto* plan = app->add_subcommand("plan", "write OUTDIR/jobs.txt, one command line per match, and a Slurm script");
   AddTournamentOptions(*plan, o);

@@ -1,15 +1,20 @@
 #include "cli/tournament_pages.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <sstream>
 #include <thread>
-#include <vector>
 
 #include "cli/replay_page.h"
+#include "config/find_file.h"
 #include "record/replay.h"
-#include "tournament/match_result.h"
+#include "tournament/run_matches.h"
+#include "web/match_page.h"
 
 namespace vfoot::cli {
 
@@ -24,42 +29,101 @@ bool UpToDate(const fs::path& page, const fs::path& recording) {
   return !e1 && !e2 && made >= recorded;
 }
 
+struct Page {
+  fs::path Recording, Html;
+  std::array<std::string, 2> Names;
+};
+
+// The page's bytes, or "" when a stop came while they were being made.
+std::string BuildPage(const Page& p, const fs::path& bmp) {
+  record::Replay replay(p.Recording);
+  if (tournament::StopRequested()) return "";
+  const web::MatchFrames frames = ReplayFrames(replay, p.Names);
+  if (tournament::StopRequested()) return "";
+  std::ostringstream html;
+  web::WriteMatchPage(frames, bmp, html, "../report.html");
+  return html.str();
+}
+
 }  // namespace
 
-int32_t WriteTournamentPages(const tournament::Plan& plan, const tournament::OutDir& out, int32_t jobs) {
-  struct Page {
-    fs::path Recording, Html;
-    std::array<std::string, 2> Names;
-  };
+PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament::OutDir& out,
+                                  const std::map<std::string, tournament::MatchResult>& results, int32_t jobs,
+                                  bool progress) {
+  PagesWritten outcome;
   std::vector<Page> pages;
-  for (const auto& [id, result] : out.LoadResults(plan)) {
+  for (const auto& [id, result] : results) {
     if (result.Failed || result.Recording.empty()) continue;
     Page page{out.Root() / result.Recording, out.Root() / tournament::OutDir::ViewerName(id), {result.Team1, result.Team2}};
     if (!UpToDate(page.Html, page.Recording)) pages.push_back(std::move(page));
   }
-  if (pages.empty()) return 0;
+  if (pages.empty()) return outcome;
+  const auto start = std::chrono::steady_clock::now();
   std::error_code ignored;
   fs::create_directories(out.Root() / "viewer", ignored);
+  const fs::path matchDir = plan.Settings.MatchDir;
+  const fs::path bmp = FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
 
-  std::atomic<std::size_t> next{0};
-  std::atomic<int32_t> missing{0};
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t next = 0, ended = 0;
   auto work = [&] {
-    for (std::size_t k; (k = next++) < pages.size();) {
-      const Page& p = pages[k];
-      try {
-        record::Replay replay(p.Recording);
-        if (!WriteReplayPage(replay, plan.Settings.MatchDir, p.Html, p.Names, "vfoot-tournament", "../report.html")) ++missing;
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "vfoot-tournament: %s: no page written: %s\n", p.Html.string().c_str(), e.what());
-        ++missing;
+    for (;;) {
+      std::size_t k;
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        if (next == pages.size() || tournament::StopRequested()) break;
+        k = next++;
       }
+      const Page& p = pages[k];
+      std::string problem;
+      bool written = false;
+      try {
+        const std::string html = BuildPage(p, bmp);
+        if (!html.empty() && !tournament::StopRequested()) {
+          tournament::WriteFileAtomically(p.Html, html);
+          written = true;
+        }
+      } catch (const tournament::WriteError& e) {  // names the file
+        problem = e.what();
+      } catch (const std::exception& e) {
+        problem = p.Html.string() + ": " + e.what();
+      }
+      std::lock_guard<std::mutex> hold(lock);
+      ++ended;
+      outcome.Written += written;
+      if (!problem.empty()) outcome.Problems.push_back(std::move(problem));
+      changed.notify_all();
     }
+    // A stop seen here ends the wait below at once.
+    std::lock_guard<std::mutex> hold(lock);
+    changed.notify_all();
   };
   std::vector<std::thread> workers;
   const auto count = static_cast<std::size_t>(std::clamp<int32_t>(jobs, 1, static_cast<int32_t>(pages.size())));
   for (std::size_t w = 0; w < count; ++w) workers.emplace_back(work);
+
+  bool shown = false;
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    // Until every page begun has ended, and no more will begin.
+    while (!(ended == next && (next == pages.size() || tournament::StopRequested()))) {
+      if (progress) {
+        std::fprintf(stderr, "\rwriting pages %zu/%zu\033[K", ended, pages.size());
+        shown = true;
+      }
+      changed.wait_for(hold, std::chrono::milliseconds(100));
+    }
+  }
   for (std::thread& w : workers) w.join();
-  return missing;
+  if (shown) std::fprintf(stderr, "\r\033[K");
+  // Problems in the order of the pages, whichever worker met them.
+  std::sort(outcome.Problems.begin(), outcome.Problems.end());
+  // Pages dropped by the stop are neither written nor failed.
+  const auto accounted = static_cast<std::size_t>(outcome.Written) + outcome.Problems.size();
+  outcome.Interrupted = tournament::StopRequested() && accounted < pages.size();
+  outcome.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return outcome;
 }
 
 }  // namespace vfoot::cli

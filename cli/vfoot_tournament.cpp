@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 #include "cli/tournament_options.h"
@@ -14,9 +13,12 @@
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
 #include "tournament/library_probe.h"
+#include "tournament/match_folder.h"
 #include "tournament/out_dir.h"
+#include "tournament/out_dir_lock.h"
 #include "tournament/play_match.h"
 #include "tournament/run_matches.h"
+#include "tournament/stale_files.h"
 
 namespace {
 
@@ -24,7 +26,15 @@ namespace fs = std::filesystem;
 namespace t = vfoot::tournament;
 using vfoot::TournamentOptions;
 
+constexpr int InterruptedStatus = 130;
+
 void Say(const std::string& text) { std::fprintf(stderr, "vfoot-tournament: %s\n", text.c_str()); }
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
 
 // Every entrant is looked at before the first match: a library that does not
 // load or plays neither side ends the tournament here, naming it.
@@ -34,15 +44,14 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   t::RefuseDuplicateNames(entrants);
   const std::string host = vfoot::options::ProgramBeside("vfoot-agent-host").string();
   for (t::Entrant& e : entrants) {
-    if (!fs::is_regular_file(e.Library)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
+    std::error_code error;
+    const std::string what = "entrant " + e.Name + ": " + e.Library;
+    if (fs::is_directory(e.Library, error)) throw t::TournamentError(what + " is a folder, not a library");
+    if (!fs::exists(e.Library, error)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
+    if (!fs::is_regular_file(e.Library, error)) throw t::TournamentError(what + " is not a regular file");
     const t::LibraryProbe probe = t::ProbeLibrary(e.Library, host);
-    if (!probe.Loadable) {
-      throw t::TournamentError("entrant " + e.Name + ": " + e.Library + " is not a loadable library: " + probe.Error);
-    }
-    if (!probe.Team1 && !probe.Team2) {
-      throw t::TournamentError("entrant " + e.Name + ": " + e.Library +
-                               " exports neither Team1_Agent nor Team2_Agent");
-    }
+    if (!probe.Loadable) throw t::TournamentError(what + " is not a loadable library: " + probe.Error);
+    if (!probe.Team1 && !probe.Team2) throw t::TournamentError(what + " exports neither Team1_Agent nor Team2_Agent");
     e.Team1 = probe.Team1;
     e.Team2 = probe.Team2;
     if (!e.Team1 || !e.Team2) {
@@ -54,58 +63,121 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   return entrants;
 }
 
-t::Plan MakePlan(const TournamentOptions& o) {
-  std::error_code error;
-  const fs::path dir = fs::absolute(o.MatchDir, error).lexically_normal();
-  if (!fs::is_directory(dir)) throw t::TournamentError("no match folder " + o.MatchDir);
-  t::Settings settings;
-  settings.MatchDir = dir.string();
-  settings.SeedsPerPair = o.Seeds;
-  settings.MasterSeed = o.MasterSeed;
-  settings.Ticks = o.Ticks;
-  settings.InProcess = o.InProcess;
-  settings.CallLimitMs = o.CallLimitMs;
-  t::Plan plan = t::MakePlan(CheckEntrants(o), settings);
-  if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
-  return plan;
-}
-
-void PrintStandings(const t::Plan& plan, const t::OutDir& out) {
-  // The report links the match pages, so they come first.
-  vfoot::cli::WriteTournamentPages(plan, out, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
-  const t::Standings standings = t::WriteStandings(plan, out);
-  std::fputs(t::StandingsTable(standings).c_str(), stdout);
-  std::fflush(stdout);
-  if (standings.Played + standings.Failed < standings.Scheduled) {
-    Say(std::to_string(standings.Scheduled - standings.Played - standings.Failed) + " of " +
-        std::to_string(standings.Scheduled) + " matches have no result yet");
-  }
-  if (standings.Failed > 0) {
-    Say(std::to_string(standings.Failed) + " matches failed (reasons in " + (out.Root() / "report.html").string() +
-        "); they are played again on the next run");
-  }
-}
-
 std::string FindRunner() {
   const std::string program = vfoot::options::ProgramBeside("vfoot-match").string();
   if (::access(program.c_str(), X_OK) != 0) throw t::TournamentError("no runner " + program + " beside this program");
   return program;
 }
 
+// Everything is checked before anything is written: the entrants, and that
+// the runner plays the match folder with the first pairing.
+t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
+  t::Settings settings;
+  settings.MatchDir = t::NormalFolder(o.MatchDir);
+  settings.SeedsPerPair = o.Seeds;
+  settings.MasterSeed = o.MasterSeed;
+  settings.Ticks = o.Ticks;
+  settings.InProcess = o.InProcess;
+  settings.CallLimitMs = o.CallLimitMs;
+  std::vector<t::Entrant> entrants = CheckEntrants(o);
+  t::Plan plan = t::MakePlan(entrants, settings);
+  if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
+  const t::MatchJob& first = plan.Matches.front();
+  t::CheckMatchFolder(runner, plan.Settings.MatchDir, plan.Entrants[first.Team1], plan.Entrants[first.Team2],
+                      plan.Settings.InProcess);
+  plan.Settings.MatchFiles = t::DigestMatchFiles(plan.Settings.MatchDir);
+  return plan;
+}
+
+void RefuseChangedMatchFolder(const t::Plan& plan) {
+  const std::string change = t::MatchFolderChange(plan.Settings.MatchDir, plan.Settings.MatchFiles);
+  if (!change.empty()) throw t::TournamentError(change + "; restore it, or play the new rules into a new --out");
+}
+
+std::string CallLimit(const t::Settings& s) {
+  return s.CallLimitMs ? std::to_string(*s.CallLimitMs) + " ms" : "the runner's default";
+}
+
+// OUTDIR is ours alone from here on; what a killed run left half-written goes.
+t::OutDirLock TakeOver(const t::OutDir& out) {
+  t::OutDirLock lock(out.Root());
+  t::RemoveStaleTemporaries(out.Root());
+  return lock;
+}
+
+void WarnUnreadable(const std::vector<std::string>& files, const std::string& consequence) {
+  for (const std::string& file : files) {
+    Say("ignoring " + file + ": it holds no result of its match (empty, cut short or not one); " + consequence);
+  }
+}
+
 void OnStopSignal(int) { t::RequestStop(); }
 
+void StopOnSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+std::string Report(const t::OutDir& out) { return (out.Root() / "report.html").string(); }
+
+// What is still to be done once the matches are over, for the last words.
+struct Ending {
+  bool Interrupted = false;
+  int32_t Missing = 0, Failed = 0, PageProblems = 0;
+};
+
+// The match pages (unless the run was stopped), then the standings, which
+// link them, and the table. Page problems are said here.
+Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, int32_t jobs, bool interrupted,
+                       double matchSeconds) {
+  Ending ending;
+  ending.Interrupted = interrupted;
+  if (!interrupted) {
+    const auto pages = vfoot::cli::WriteTournamentPages(plan, out, out.LoadResults(plan), jobs, ::isatty(2) != 0);
+    if (pages.Written > 0) {
+      // Not " s (": the rate line before is read by what follows " s (" last.
+      std::string line = "wrote " + std::to_string(pages.Written) + " match pages in " + Seconds(pages.Seconds);
+      if (matchSeconds > 0) line += "; " + Seconds(matchSeconds + pages.Seconds) + " in all with the matches";
+      Say(line);
+    }
+    const size_t shown = 3;
+    for (size_t k = 0; k < pages.Problems.size() && k < shown; ++k) Say("no page: " + pages.Problems[k]);
+    if (pages.Problems.size() > shown) Say("and " + std::to_string(pages.Problems.size() - shown) + " more pages");
+    ending.PageProblems = static_cast<int32_t>(pages.Problems.size());
+    ending.Interrupted = pages.Interrupted;
+  }
+  const t::Standings standings = t::WriteStandings(plan, out);
+  std::fputs(t::StandingsTable(standings).c_str(), stdout);
+  std::fflush(stdout);
+  ending.Missing = standings.Scheduled - standings.Played - standings.Failed;
+  ending.Failed = standings.Failed;
+  if (ending.PageProblems > 0) {
+    Say(std::to_string(ending.PageProblems) + " match pages could not be written (" + Report(out) +
+        " says which): make room in " + (out.Root() / "viewer").string() +
+        " or let it be written, then run the same command again");
+  }
+  return ending;
+}
+
 int Run(const TournamentOptions& o) {
-  const t::Plan plan = MakePlan(o);
+  const std::string program = FindRunner();
+  const t::Plan plan = MakePlan(o, program);
   const std::vector<int32_t> cpus = t::UsableCpus();
   const auto cores = static_cast<int32_t>(cpus.size());
   const int32_t jobs = o.Jobs > 0 ? o.Jobs : cores;
   const bool crowded = t::ManyMatchesPerCore(jobs, cores);
-  const t::RunnerCall runner{FindRunner(), crowded, crowded ? cpus : std::vector<int32_t>{}};
+  const t::RunnerCall runner{program, crowded, crowded ? cpus : std::vector<int32_t>{}};
   const t::OutDir out(o.Out);
-  out.Start(plan);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-  const t::RunSummary summary = t::PlayMissing(plan, out, runner, jobs, ::isatty(2));
+  const t::OutDirLock lock = TakeOver(out);
+  if (const auto before = out.Start(plan); before && before->Settings.CallLimitMs != plan.Settings.CallLimitMs) {
+    Say("the call limit changes from " + CallLimit(before->Settings) + " to " + CallLimit(plan.Settings) +
+        " for the matches still to play");
+  }
+  std::vector<std::string> unreadable;
+  out.LoadResults(plan, &unreadable);
+  WarnUnreadable(unreadable, "its match is played again");
+  StopOnSignals();
+  const t::RunSummary summary = t::PlayMissing(plan, out, runner, jobs, ::isatty(2) != 0);
   if (summary.AlreadyDone > 0) {
     Say(std::to_string(summary.AlreadyDone) + " of " + std::to_string(summary.Total) +
         " matches were done before; played " + std::to_string(summary.Played));
@@ -116,17 +188,23 @@ int Run(const TournamentOptions& o) {
                   summary.Played / summary.Seconds);
     Say(rate);
   }
-  PrintStandings(plan, out);
-  if (summary.Interrupted) {
-    Say("interrupted: run the same command again to play the rest");
-    return 130;
+  const Ending ending = WriteEverything(plan, out, jobs, summary.Interrupted, summary.Played > 0 ? summary.Seconds : 0);
+  if (ending.Interrupted) {
+    Say("interrupted: run the same command again to " +
+        std::string(summary.Interrupted ? "play the rest" : "write the missing match pages"));
+    return InterruptedStatus;
   }
-  return summary.Failed > 0 ? 1 : 0;
+  if (ending.Failed > 0) {
+    Say(std::to_string(ending.Failed) + " matches failed (reasons in " + Report(out) +
+        "): run the same command again to replay them");
+  }
+  return ending.Failed > 0 || ending.Missing > 0 || ending.PageProblems > 0 ? 1 : 0;
 }
 
 int Plan(const TournamentOptions& o) {
-  const t::Plan plan = MakePlan(o);
+  const t::Plan plan = MakePlan(o, FindRunner());
   const t::OutDir out(o.Out);
+  const t::OutDirLock lock = TakeOver(out);
   out.Start(plan);
   t::WriteFileAtomically(out.Root() / "jobs.txt", t::JobsText(plan, out, vfoot::options::ProgramBeside("vfoot-tournament").string()));
   t::WriteFileAtomically(out.Root() / "jobs.sbatch", t::SbatchScript(plan, out));
@@ -137,8 +215,32 @@ int Plan(const TournamentOptions& o) {
 
 int Collect(const TournamentOptions& o) {
   const t::OutDir out(o.Out);
-  PrintStandings(out.LoadPlan(), out);
-  return 0;
+  const t::Plan plan = out.LoadPlan();
+  const t::OutDirLock lock = TakeOver(out);
+  RefuseChangedMatchFolder(plan);
+  std::vector<std::string> unreadable;
+  out.LoadResults(plan, &unreadable);
+  WarnUnreadable(unreadable, "its match counts as missing");
+  StopOnSignals();
+  const auto jobs = static_cast<int32_t>(t::UsableCpus().size());
+  const Ending ending = WriteEverything(plan, out, jobs, false, 0);
+  if (ending.Interrupted) {
+    Say("interrupted: run collect again to write the missing match pages");
+    return InterruptedStatus;
+  }
+  std::error_code error;
+  const bool planned = fs::exists(out.Root() / "jobs.txt", error);
+  const std::string again = planned ? "run the lines of " + (out.Root() / "jobs.txt").string() +
+                                          " again (a line whose match has a result does nothing), then collect"
+                                    : "run the tournament command again (it plays only what is missing)";
+  if (ending.Missing > 0) {
+    Say(std::to_string(ending.Missing) + " of " + std::to_string(plan.Matches.size()) +
+        " matches have no result yet: " + again);
+  }
+  if (ending.Failed > 0) {
+    Say(std::to_string(ending.Failed) + " matches failed (reasons in " + Report(out) + "): " + again);
+  }
+  return ending.Failed > 0 || ending.Missing > 0 || ending.PageProblems > 0 ? 1 : 0;
 }
 
 int Play(const TournamentOptions& o) {
@@ -146,8 +248,11 @@ int Play(const TournamentOptions& o) {
   const t::Plan plan = out.LoadPlan();
   for (const t::MatchJob& job : plan.Matches) {
     if (job.Id != o.MatchId) continue;
+    RefuseChangedMatchFolder(plan);
     // Running jobs.txt again plays only what is missing.
-    if (const auto done = out.LoadResult(plan, job); done && !done->Failed) return 0;
+    std::vector<std::string> unreadable;
+    if (const auto done = out.LoadResult(plan, job, &unreadable); done && !done->Failed) return 0;
+    WarnUnreadable(unreadable, "it is played again");
     // A job engine runs lines of jobs.txt side by side, usually a core's worth each.
     const t::MatchResult result = t::PlayMatch(plan, job, out, {FindRunner(), true, {}});
     out.WriteResult(result);

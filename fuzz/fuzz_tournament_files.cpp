@@ -1,6 +1,7 @@
 // The readers of a tournament's files and of the runner's output: a result
-// line, a plan, and a runner's JSON must be refused or read, never crash;
-// a result read back writes the same line again.
+// line, a plan, a runner's JSON and the name of a file left in OUTDIR must be
+// refused or read, never crash; a result read back writes the same line
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "tournament/match_result.h"
 #include "tournament/plan.h"
+#include "tournament/stale_files.h"
 
 using namespace vfoot::tournament;
 
@@ -30,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto result = ResultFromRunner(two, two.Matches[0], text, why)) {
     if (!ParseResultLine(ResultLine(*result))) std::abort();
   }
+  if (ProcessOfTemporary(text) < 0) std::abort();
   return 0;
 }

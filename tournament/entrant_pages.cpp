@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "html/html_escape.h"
+#include "tournament/report_html.h"
 
 namespace vfoot::tournament {
 
@@ -52,8 +53,7 @@ std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
     }
     const int32_t own = r.Sides[first ? 0 : 1].Goals, other = r.Sides[first ? 1 : 0].Goals;
     const char* result = own > other ? "won" : own < other ? "lost" : "drawn";
-    const std::string watch =
-        r.Recording.empty() ? "" : "<a href=\"../" + EscapeHtml(OutDir::ViewerName(r.Id)) + "\">match page</a>";
+    const std::string watch = MatchPageLink(m, r, "../");
     html += Row({r.Id, side, opponent, std::to_string(r.Seed), std::to_string(own) + ":" + std::to_string(other),
                  result, watch});
   }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tournament/resume_check.h"
+
 namespace vfoot::tournament {
 
 namespace fs = std::filesystem;
@@ -30,13 +32,6 @@ void SyncFolder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-// The plan without the library paths: what makes two runs one tournament.
-nlohmann::ordered_json Identity(const Plan& plan) {
-  auto j = PlanToJson(plan);
-  for (auto& e : j["entrants"]) e.erase("library");
-  return j;
 }
 
 }  // namespace
@@ -70,30 +65,22 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
 
 OutDir::OutDir(fs::path root) : root_(fs::absolute(std::move(root)).lexically_normal()) {}
 
-void OutDir::Start(const Plan& plan) const {
+std::optional<Plan> OutDir::Start(const Plan& plan) const {
   std::error_code error;
   fs::create_directories(root_ / "matches", error);
   if (!error) fs::create_directories(root_ / "recordings", error);
   if (error) throw WriteError("cannot make " + root_.string() + ": " + error.message());
+  std::optional<Plan> old;
   if (fs::exists(PlanFile())) {
-    const Plan old = LoadPlan();
-    for (const Entrant& now : plan.Entrants) {
-      for (const Entrant& before : old.Entrants) {
-        if (before.Name != now.Name || before.Sha256 == now.Sha256) continue;
-        throw TournamentError("entrant " + now.Name + " has changed: " + now.Library + " has SHA-256 " +
-                              now.Sha256 + ", but the results in " + root_.string() + " were played with " +
-                              before.Sha256 + "; give a new --out for the new library");
-      }
-    }
-    if (Identity(old) != Identity(plan)) {
-      throw TournamentError(root_.string() +
-                            " holds another tournament (its entrants, seeds, match folder or --ticks differ): "
-                            "give a new --out, or the same arguments as before");
+    old = LoadPlan();
+    if (const std::string refusal = ResumeRefusal(*old, plan, root_.string()); !refusal.empty()) {
+      throw TournamentError(refusal);
     }
   }
   const std::string text = PlanToJson(plan).dump(2) + "\n";
   // Resuming writes nothing before the first match ends.
   if (!fs::exists(PlanFile()) || ReadAll(PlanFile()) != text) WriteFileAtomically(PlanFile(), text);
+  return old;
 }
 
 Plan OutDir::LoadPlan() const {
@@ -107,22 +94,25 @@ Plan OutDir::LoadPlan() const {
   }
 }
 
-std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job) const {
+std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job,
+                                              std::vector<std::string>* unreadable) const {
   const fs::path file = ResultFile(job.Id);
-  if (!fs::exists(file)) return std::nullopt;
-  auto result = ParseResultLine(ReadAll(file));
+  std::error_code error;
+  if (!fs::exists(file, error)) return std::nullopt;
+  auto result = fs::is_regular_file(file, error) ? ParseResultLine(ReadAll(file)) : std::nullopt;
   // Only a result of this very match counts; anything else is played again.
-  if (!result || result->Team1 != plan.Entrants[job.Team1].Name || result->Team2 != plan.Entrants[job.Team2].Name ||
-      result->Seed != job.Seed) {
+  if (!result || result->Id != job.Id || result->Team1 != plan.Entrants[job.Team1].Name ||
+      result->Team2 != plan.Entrants[job.Team2].Name || result->Seed != job.Seed) {
+    if (unreadable) unreadable->push_back(file.string());
     return std::nullopt;
   }
   return result;
 }
 
-std::map<std::string, MatchResult> OutDir::LoadResults(const Plan& plan) const {
+std::map<std::string, MatchResult> OutDir::LoadResults(const Plan& plan, std::vector<std::string>* unreadable) const {
   std::map<std::string, MatchResult> results;
   for (const MatchJob& job : plan.Matches) {
-    if (auto result = LoadResult(plan, job)) results.emplace(job.Id, std::move(*result));
+    if (auto result = LoadResult(plan, job, unreadable)) results.emplace(job.Id, std::move(*result));
   }
   return results;
 }

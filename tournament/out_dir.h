@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tournament/match_result.h"
 #include "tournament/plan.h"
@@ -36,15 +37,19 @@ class OutDir {
   static std::string ViewerName(const std::string& id) { return "viewer/" + id + ".html"; }
 
   // Creates the folder and writes the plan; when the folder already holds a
-  // plan, it must be the same tournament with the same libraries (their
-  // paths may have moved). Throws TournamentError.
-  void Start(const Plan& plan) const;
+  // plan, it must be the same tournament (ResumeRefusal) and is returned.
+  // Throws TournamentError.
+  std::optional<Plan> Start(const Plan& plan) const;
   Plan LoadPlan() const;
 
-  // The result that came back for `job`, if any.
-  std::optional<MatchResult> LoadResult(const Plan& plan, const MatchJob& job) const;
+  // The result that came back for `job`, if any. A file that is there but
+  // holds no result of this match counts as none, and `unreadable` (when
+  // given) is told its path.
+  std::optional<MatchResult> LoadResult(const Plan& plan, const MatchJob& job,
+                                        std::vector<std::string>* unreadable = nullptr) const;
   // The results that came back for matches of `plan`, by match id.
-  std::map<std::string, MatchResult> LoadResults(const Plan& plan) const;
+  std::map<std::string, MatchResult> LoadResults(const Plan& plan,
+                                                 std::vector<std::string>* unreadable = nullptr) const;
   void WriteResult(const MatchResult& result) const;
 
  private:

@@ -52,6 +52,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
   nlohmann::ordered_json j;
   j["format"] = 1;
   j["match_dir"] = plan.Settings.MatchDir;
+  if (!plan.Settings.MatchFiles.empty()) j["match_files"] = plan.Settings.MatchFiles;
   j["seeds_per_pair"] = plan.Settings.SeedsPerPair;
   j["master_seed"] = plan.Settings.MasterSeed;
   j["ticks"] = plan.Settings.Ticks ? nlohmann::ordered_json(*plan.Settings.Ticks) : nlohmann::ordered_json();
@@ -82,7 +83,10 @@ Plan PlanFromJson(const std::string& text) {
       entrants.push_back({e.at("name"), e.at("library"), e.at("sha256"), e.at("team1"), e.at("team2")});
     }
     Settings settings;
-    settings.MatchDir = j.at("match_dir");
+    settings.MatchDir = NormalFolder(j.at("match_dir").get<std::string>());
+    if (j.contains("match_files")) {
+      for (const auto& [name, digest] : j["match_files"].items()) settings.MatchFiles[name] = digest.get<std::string>();
+    }
     settings.SeedsPerPair = Integer<int32_t>(j.at("seeds_per_pair"));
     settings.MasterSeed = Integer<uint64_t>(j.at("master_seed"));
     if (!j.at("ticks").is_null()) settings.Ticks = Integer<int64_t>(j.at("ticks"));
@@ -97,7 +101,10 @@ Plan PlanFromJson(const std::string& text) {
       throw TournamentError("its schedule does not follow from its entrants and seeds");
     }
     Plan plan = MakePlan(std::move(entrants), std::move(settings));
-    if (PlanToJson(plan) != nlohmann::ordered_json::parse(text)) {
+    // Key order means nothing in JSON; an older plan's folder may end in a separator.
+    auto written = j;
+    written["match_dir"] = plan.Settings.MatchDir;
+    if (nlohmann::json::parse(PlanToJson(plan).dump()) != written) {
       throw TournamentError("its schedule does not follow from its entrants and seeds");
     }
     return plan;

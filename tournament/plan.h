@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "tournament/entrants.h"
+#include "tournament/match_folder.h"
 
 namespace vfoot::tournament {
 
 struct Settings {
-  std::string MatchDir;          // absolute
+  std::string MatchDir;          // NormalFolder()
+  MatchFileDigests MatchFiles;   // when planned; empty in plans older than the digests
   int32_t SeedsPerPair = 2;      // matches per pairing and side
   uint64_t MasterSeed = 1;
   std::optional<int64_t> Ticks;  // short matches of this many ticks
@@ -48,7 +50,8 @@ std::vector<int32_t> DeriveSeeds(uint64_t master, int32_t count);
 Plan MakePlan(std::vector<Entrant> entrants, Settings settings);
 
 nlohmann::ordered_json PlanToJson(const Plan& plan);
-// Throws TournamentError when the text is not a plan.
+// Throws TournamentError when the text is not a plan. The match folder comes
+// back in its normal form, also from plans that kept a trailing separator.
 Plan PlanFromJson(const std::string& text);
 
 }  // namespace vfoot::tournament

@@ -25,6 +25,11 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
                                          ") has changed since the tournament was planned");
     }
   }
+  // The rules may not change under a tournament either.
+  if (const std::string change = MatchFolderChange(plan.Settings.MatchDir, plan.Settings.MatchFiles);
+      !change.empty()) {
+    return FailedResult(plan, job, change);
+  }
 
   const fs::path recording = out.Root() / OutDir::RecordingName(job.Id);
   std::error_code error;

@@ -45,11 +45,31 @@ std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& 
                                       int32_t resamples) {
   const auto n = static_cast<size_t>(players);
   const std::vector<double> fit = FitRatings(players, games);
+  // A replayed game is drawn about as often as the games were, by Laplace's
+  // rule of succession: neither no draws nor only draws fix it at 0 or 1.
+  double draws = 0;
+  for (const Game& g : games) draws += g.ScoreA == 0.5;
+  const double drawShare = (draws + 1) / (static_cast<double>(games.size()) + 2);
+  // Each game's outcome as the fit expects it: the expected score e of its
+  // first player kept, draws taking an equal share from either side.
+  struct Odds {
+    double Win = 0, Draw = 0;
+  };
+  std::vector<Odds> odds;
+  for (const Game& g : games) {
+    const double e = 1.0 / (1.0 + std::pow(10.0, (fit[g.B] - fit[g.A]) / 400.0));
+    const double draw = drawShare * 2.0 * std::min(e, 1.0 - e);
+    odds.push_back({e - draw / 2, draw});
+  }
   std::vector<std::vector<double>> samples(n);
   uint64_t state = seed;
-  std::vector<Game> sample(games.size());
+  std::vector<Game> sample = games;
   for (int32_t r = 0; r < resamples && !games.empty(); ++r) {
-    for (Game& g : sample) g = games[SplitMix64(state) % games.size()];
+    for (size_t k = 0; k < games.size(); ++k) {
+      // 53 random bits: a uniform double in [0, 1).
+      const double u = static_cast<double>(SplitMix64(state) >> 11) * 0x1.0p-53;
+      sample[k].ScoreA = u < odds[k].Win ? 1.0 : u < odds[k].Win + odds[k].Draw ? 0.5 : 0.0;
+    }
     const std::vector<double> ratings = FitRatings(players, sample);
     for (size_t i = 0; i < n; ++i) samples[i].push_back(ratings[i]);
   }

@@ -1,5 +1,6 @@
 // Ratings on the Elo scale from a Bradley-Terry fit of all games, with a
-// 95 % interval from a bootstrap over the games.
+// 95 % interval from a parametric bootstrap: the games replayed with the
+// outcomes the fit expects.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,13 @@ std::vector<double> FitRatings(int32_t players, const std::vector<Game>& games);
 
 inline constexpr int32_t BootstrapResamples = 400;
 
-// The fit with its interval: `resamples` bootstrap samples of the games
-// drawn by a generator seeded with `seed`. A pure function of its arguments.
+// The fit with its interval: the middle 95 % of the fits to `resamples`
+// replays of the games, each game won, drawn or lost with the odds the fit
+// gives it (draws as often as they came overall), drawn by a generator
+// seeded with `seed`. Resampling the games themselves would give a perfect
+// record an interval of no width; replayed, it is as wide as a record of
+// that few games deserves, though it ends at the fit on the side no result
+// could pass. A pure function of its arguments.
 std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& games, uint64_t seed,
                                       int32_t resamples = BootstrapResamples);
 

@@ -125,9 +125,7 @@ std::string Results(const ReportModel& m) {
     } else {
       html += Cell(std::to_string(r.Sides[0].Goals) + ":" + std::to_string(r.Sides[1].Goals));
       html += Cell(r.Recording.empty() ? "" : "<a href=\"" + EscapeHtml(r.Recording) + "\">" + EscapeHtml(r.Recording) + "</a>");
-      // Every recording gets its match page (cli/tournament_pages.h).
-      const std::string page = OutDir::ViewerName(r.Id);
-      html += Cell(r.Recording.empty() ? "" : "<a href=\"" + EscapeHtml(page) + "\">match page</a>");
+      html += Cell(MatchPageLink(m, r, ""));
     }
     html += "</tr>\n";
   }
@@ -135,6 +133,12 @@ std::string Results(const ReportModel& m) {
 }
 
 }  // namespace
+
+std::string MatchPageLink(const ReportModel& m, const MatchResult& r, const std::string& up) {
+  if (r.Failed || r.Recording.empty()) return "";
+  if (!m.Pages.contains(r.Id)) return "page missing";
+  return "<a href=\"" + up + EscapeHtml(OutDir::ViewerName(r.Id)) + "\">match page</a>";
+}
 
 std::string ReportHtml(const ReportModel& m) {
   std::string seeds;
@@ -148,10 +152,17 @@ std::string ReportHtml(const ReportModel& m) {
           " seeds per pairing and side (" + seeds + ", from master seed " + std::to_string(m.MasterSeed) + "), " +
           m.Length + ". " + std::to_string(m.Played) + " of " + std::to_string(m.Scheduled) + " matches played";
   if (m.Failed > 0) html += ", " + std::to_string(m.Failed) + " failed (run the tournament again to replay them)";
-  html += ".</p>\n<h2>Standings</h2>\n" + StandingsTable(m) + "<h2>Ratings with 95 % intervals</h2>\n" +
+  html += ".";
+  if (const int32_t missing = m.MissingPages(); missing > 0) {
+    html += " " + std::to_string(missing) +
+            " match pages are missing (run the tournament again, or collect, to make them).";
+  }
+  html += "</p>\n<h2>Standings</h2>\n" + StandingsTable(m) + "<h2>Ratings with 95 % intervals</h2>\n" +
           "<p>A Bradley-Terry fit of all results (a draw counts half a win), on the Elo scale averaging "
-          "1500; each interval spans the middle 95 % of the fits to " + std::to_string(BootstrapResamples) +
-          " resamples of the matches, drawn from the master seed.</p>\n" +
+          "1500, each entrant credited one virtual draw against an average opponent so that a perfect record "
+          "keeps a finite rating; each interval spans the middle 95 % of the fits to " +
+          std::to_string(BootstrapResamples) +
+          " replays of the matches with the outcomes the fit expects, drawn from the master seed.</p>\n" +
           RatingChart(m) + "<h2>Head to head</h2>\n" + HeadToHead(m) + "<h2>Agent faults</h2>\n" + Faults(m) +
           "<h2>Matches</h2>\n" + Results(m) + "</body>\n</html>\n";
   return html;

@@ -4,6 +4,12 @@
 
 namespace vfoot::tournament {
 
+int32_t ReportModel::MissingPages() const {
+  int32_t missing = 0;
+  for (const MatchResult& r : Results) missing += !r.Failed && !r.Recording.empty() && !Pages.contains(r.Id);
+  return missing;
+}
+
 ReportModel MakeReportModel(const Plan& plan, const Standings& s) {
   ReportModel m;
   m.Entrants = static_cast<int32_t>(plan.Entrants.size());

@@ -2,6 +2,7 @@
 // (report_html) renders this model and nothing else.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ReportModel {
   // Head to head in standings order: Cells[a][b] is a's record against b.
   std::vector<std::vector<Record>> Cells;
   std::vector<MatchResult> Results;    // in plan order; Recording is the link
+  // Ids of the recorded matches whose page (OutDir::ViewerName) is there:
+  // the others are said to be missing instead of linked.
+  std::set<std::string> Pages;
+  int32_t MissingPages() const;
 };
 
 ReportModel MakeReportModel(const Plan& plan, const Standings& standings);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -15,6 +16,9 @@
 #include "tournament/report_model.h"
 
 namespace vfoot::tournament {
+
+namespace fs = std::filesystem;
+
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -44,6 +48,8 @@ struct Pool {
 }  // namespace
 
 void RequestStop() { stopRequested = 1; }
+
+bool StopRequested() { return stopRequested != 0; }
 
 std::string ProgressLine(int32_t done, int32_t running, int32_t total, double elapsed, double left) {
   std::string line = std::to_string(done) + "/" + std::to_string(total) + " done, " + std::to_string(running) +
@@ -81,10 +87,14 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
         // A stop that came before the runner was registered ends it too.
         if (pool.Stopping) ::kill(-started, SIGKILL);
       });
+      // A match ended by the stop is not recorded; one that ended before it
+      // is, and then counted, even when the stop comes while it is written.
       std::string failure;
+      bool written = false;
       if (!pool.Stopping) {
         try {
           out.WriteResult(result);
+          written = true;
         } catch (const WriteError& e) {
           failure = e.what();
         }
@@ -95,7 +105,7 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
       if (!failure.empty()) {
         if (pool.WriteFailure.empty()) pool.WriteFailure = failure;
         pool.Stopping = true;
-      } else if (!pool.Stopping) {
+      } else if (written) {
         ++pool.Finished;
         pool.Failed += result.Failed;
       }
@@ -146,7 +156,14 @@ Standings WriteStandings(const Plan& plan, const OutDir& out) {
   WriteFileAtomically(out.Root() / "results.jsonl", ResultsJsonl(standings));
   WriteFileAtomically(out.Root() / "standings.csv", StandingsCsv(standings));
   WriteFileAtomically(out.Root() / "head_to_head.csv", HeadToHeadCsv(plan, standings));
-  const ReportModel model = MakeReportModel(plan, standings);
+  ReportModel model = MakeReportModel(plan, standings);
+  // Only pages that are there are linked.
+  for (const MatchResult& r : standings.Results) {
+    std::error_code error;
+    if (!r.Recording.empty() && fs::is_regular_file(out.Root() / OutDir::ViewerName(r.Id), error)) {
+      model.Pages.insert(r.Id);
+    }
+  }
   WriteFileAtomically(out.Root() / "report.html", ReportHtml(model));
   WriteEntrantPages(out, model);
   return standings;

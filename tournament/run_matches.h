@@ -15,7 +15,7 @@ namespace vfoot::tournament {
 struct RunSummary {
   int32_t Total = 0;        // matches in the plan
   int32_t AlreadyDone = 0;  // with a result from an earlier run
-  int32_t Played = 0;       // finished in this run (failed ones included)
+  int32_t Played = 0;       // results written in this run (failed ones included)
   int32_t Failed = 0;       // of those, failed
   double Seconds = 0;       // spent playing them
   bool Interrupted = false;
@@ -28,11 +28,14 @@ struct RunSummary {
 // throws WriteError; what was written before stays as it was.
 RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& runner, int32_t jobs, bool progress);
 
-// Safe to call from a signal handler.
+// Safe to call from a signal handler. The matches stop as PlayMissing says,
+// and whatever polls StopRequested() (the page writers) stops too.
 void RequestStop();
+bool StopRequested();
 
 // Computes the standings from the results in `out` and writes
-// "standings.csv", "head_to_head.csv", "results.jsonl" and "report.html".
+// "standings.csv", "head_to_head.csv", "results.jsonl", "report.html" and the
+// entrants' pages, linking the match pages that are there.
 Standings WriteStandings(const Plan& plan, const OutDir& out);
 
 // "12/60 done, 4 running, 0:05 elapsed, about 0:20 left"

@@ -27,8 +27,12 @@ TEST(EntrantPage, ListsItsMatchesFromItsSideWithRelativeLinks) {
   results[job.Id] = played;
   const MatchJob& other = plan.Matches[firstIsB ? 1 : 0];
   results[other.Id] = FailedResult(plan, other, "exited with <status 1>");
-  const ReportModel model = MakeReportModel(plan, ComputeStandings(plan, results));
+  ReportModel model = MakeReportModel(plan, ComputeStandings(plan, results));
   ASSERT_EQ(model.Standings[0].Name, "a");
+  // A recording whose page is not there is said to be missing, not linked.
+  EXPECT_NE(EntrantPageHtml(model, 0).find("<td>won</td><td>page missing</td>"), std::string::npos);
+  EXPECT_EQ(EntrantPageHtml(model, 0).find("../viewer/"), std::string::npos);
+  model.Pages.insert(job.Id);
 
   const std::string page = EntrantPageHtml(model, 0);
   EXPECT_NE(page.find("<td>" + job.Id + "</td><td>team 2</td><td>b</td><td>" + std::to_string(job.Seed) +

@@ -18,6 +18,8 @@ TEST(ParseEntrant, NamesComeFromTheFileOrBeforeTheEqualsSign) {
       {"/x/agents/alpha.so", "alpha.so", "/x/agents/alpha.so"},
       {"beta=/x/agents/alpha.so", "beta", "/x/agents/alpha.so"},
       {"/x/agents/../b/./c.dll", "c.dll", "/x/b/c.dll"},
+      // A folder given with its separator keeps its name, to be refused as a folder.
+      {"/x/agents/", "agents", "/x/agents"},
   };
   for (const auto& c : cases) {
     const Entrant e = ParseEntrant(c.argument);
@@ -91,6 +93,7 @@ TEST(TournamentOptions, EachModeGetsWhatItNeeds) {
     std::vector<std::string> args;
     bool ok;
     Command mode;
+    std::string error = "";  // part of the refusal
   } cases[] = {
       {{"a.so", "b.so", "--out", "o"}, true, Command::Run},
       {{"a.so", "--out", "o"}, false, Command::Run},
@@ -99,16 +102,28 @@ TEST(TournamentOptions, EachModeGetsWhatItNeeds) {
       {{"collect", "o"}, true, Command::Collect},
       {{"play", "o", "0003"}, true, Command::Play},
       {{"play", "o"}, false, Command::Play},
-      {{"a.so", "b.so", "--out", "o", "--seeds", "0"}, false, Command::Run},
+      {{"a.so", "b.so", "--out", "o", "--seeds", "0"}, false, Command::Run, "must be a whole number from 1"},
+      // Whole decimal numbers in range, none wrapped round or clamped.
+      {{"a.so", "b.so", "--out", "o", "--master-seed", "-5"}, false, Command::Run, "-5 must be a whole number of 0"},
+      {{"a.so", "b.so", "--out", "o", "--master-seed", "99999999999999999999999"}, false, Command::Run,
+       "must be a whole number of 0 or more"},
+      {{"a.so", "b.so", "--out", "o", "--jobs", "1.5"}, false, Command::Run, "\"1.5\" must be a whole number"},
+      {{"a.so", "b.so", "--out", "o", "--ticks", "0"}, false, Command::Run, "0 must be a whole number of 1 or more"},
+      {{"a.so", "b.so", "--out", "o", "--call-limit", "3600001"}, false, Command::Run, "from 1 to 3600000"},
   };
   for (const auto& c : cases) {
     std::string error;
     const auto options = ParseTournamentOptions(c.args, error);
     EXPECT_EQ(options.has_value(), c.ok) << c.args[0] << " " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
     if (options) {
       EXPECT_EQ(options->Mode, c.mode) << c.args[0];
     }
   }
+  std::string error;
+  const auto seeded = ParseTournamentOptions({"a.so", "b.so", "--out", "o", "--master-seed", "010"}, error);
+  ASSERT_TRUE(seeded) << error;
+  EXPECT_EQ(seeded->MasterSeed, 10u) << "decimal, not octal";
 }
 
 }  // namespace

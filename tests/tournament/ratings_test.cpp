@@ -52,5 +52,21 @@ TEST(RateWithIntervals, HoldsTheFitAndIsAFunctionOfItsSeed) {
   EXPECT_EQ(none[1].High, 1500);
 }
 
+// Every game alike (a perfect record, or nothing but draws): resampling the
+// games would give every resample the same fit and an interval of no width.
+TEST(RateWithIntervals, AlikeGamesStillLeaveDoubt) {
+  for (const double score : {1.0, 0.5}) {
+    const auto six = RateWithIntervals(2, Repeat({{0, 1, score}, {1, 0, 1.0 - score}}, 3), 5);
+    const auto sixty = RateWithIntervals(2, Repeat({{0, 1, score}, {1, 0, 1.0 - score}}, 30), 5);
+    const double width = six[0].High - six[0].Low, narrower = sixty[0].High - sixty[0].Low;
+    EXPECT_TRUE(std::isfinite(six[0].Value)) << score;
+    EXPECT_GT(width, 50) << score;
+    EXPECT_LT(narrower, width) << score;
+    EXPECT_GT(narrower, 0) << score;
+  }
+  const auto perfect = RateWithIntervals(2, Repeat({{0, 1, 1.0}}, 6), 5);
+  EXPECT_LT(perfect[0].Low, perfect[0].Value) << "it may have been lucky";
+}
+
 }  // namespace
 }  // namespace vfoot::tournament

@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "run_program.h"
 #include "tests/support/scratch_folder.h"
@@ -48,6 +55,34 @@ inline int ResultCount(const fs::path& out) {
   return count;
 }
 
+// Starts `command` (a shell command line), waits until `ready` holds and
+// sends it `signal`; returns its wait status, or nullopt when it ended
+// before it was ready.
+inline std::optional<int> SignalWhen(const std::string& command, const std::function<bool()>& ready, int signal) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  while (!ready()) {
+    // A program that dies early must fail the test, not hang it.
+    if (::waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::kill(pid, signal);
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// A process id that no process has any more.
+inline pid_t DeadProcessId() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 // Plays the fixture once per test program; tests compare their own runs
 // with it.
 class FixtureTournament : public ::testing::Test {
@@ -65,6 +100,12 @@ class FixtureTournament : public ::testing::Test {
     delete errors_;
   }
   static fs::path Fixture() { return scratch_->path() / "fixture"; }
+  // A copy of the fixture's folder to change, its times kept so that its
+  // pages stay newer than their recordings (and are not made again).
+  static void CopyFixture(const fs::path& to) {
+    const std::string copy = "cp -a '" + Fixture().string() + "' '" + to.string() + "'";
+    ASSERT_EQ(RunProgram(Fixture().parent_path(), copy).status, 0);
+  }
   static const std::string& Table() { return *table_; }
   static const std::string& FixtureErrors() { return *errors_; }
 

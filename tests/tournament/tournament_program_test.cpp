@@ -81,32 +81,25 @@ TEST_F(FixtureTournament, ExampleTeamWinsWithConsistentCounts) {
 }
 
 // Killed outright, or stopped by Ctrl-C (the matches running then are ended
-// and not counted as failed): the same command plays the rest.
+// and not counted as failed, and the count said is that of the results
+// written): the same command plays the rest.
 TEST_F(FixtureTournament, StoppedMidRunResumesToIdenticalFiles) {
   for (const int signal : {SIGKILL, SIGINT}) {
     const fs::path out = here_.path() / ("out" + std::to_string(signal));
+    const fs::path said = here_.path() / ("said" + std::to_string(signal));
     const std::string command = "exec " + std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() +
-                                " --jobs 2 --out " + out.string() + " >/dev/null 2>&1";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    bool ended = false;  // a tournament that dies early must fail the test, not hang it
-    while (ResultCount(out) < 3 && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_FALSE(ended) << "the tournament ended before three results: status " << status;
-    ::kill(pid, signal);
-    ::waitpid(pid, &status, 0);
+                                " --jobs 2 --out " + out.string() + " >/dev/null 2>" + said.string();
+    const auto status = SignalWhen(command, [&] { return ResultCount(out) >= 3; }, signal);
+    ASSERT_TRUE(status) << "the tournament ended before three results";
     const int done = ResultCount(out);
     ASSERT_LT(done, 12) << "the run ended before it was stopped";
     if (signal == SIGINT) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
       for (const auto& entry : fs::directory_iterator(out / "matches")) {
         EXPECT_EQ(Slurp(entry.path()).find("\"failed\""), std::string::npos) << entry.path();
       }
+      EXPECT_NE(Slurp(said).find("played " + std::to_string(done) + " matches in "), std::string::npos)
+          << Slurp(said);
     }
 
     const ProgramResult resumed = Tournament(here_.path(), FixtureArguments() + " --out " + out.string());
@@ -183,6 +176,8 @@ TEST_F(FixtureTournament, WriteFailureStopsAndKeepsWhatWasWritten) {
 }
 
 // The progress line is for terminals only: `script` gives the program one.
+// The pages written after the matches show theirs too; the rate stays the
+// matches' own, the pages' time is said apart.
 TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
   const std::string command = std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() + " --jobs 1 --out out";
   const ProgramResult onTerminal = RunProgram(here_.path(), "script -qec '" + command + "' /dev/null");
@@ -190,27 +185,53 @@ TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
   EXPECT_NE(onTerminal.out.find("/12 done, "), std::string::npos) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find(" running, "), std::string::npos);
   EXPECT_NE(onTerminal.out.find(" left"), std::string::npos);
+  EXPECT_NE(onTerminal.out.find("writing pages 0/12"), std::string::npos);
   EXPECT_EQ(FixtureErrors().find(" running, "), std::string::npos) << FixtureErrors();
+  EXPECT_EQ(FixtureErrors().find("writing pages"), std::string::npos) << FixtureErrors();
+  // The benchmark reads the number after the last " s (".
+  const std::string& said = FixtureErrors();
+  const auto rate = said.rfind(" s (");
+  ASSERT_NE(rate, std::string::npos) << said;
+  EXPECT_TRUE(said.substr(rate, said.find('\n', rate) - rate).ends_with(" matches/s)")) << said;
+  EXPECT_NE(said.find("wrote 12 match pages in "), std::string::npos) << said;
 }
 
-TEST(TournamentRefuses, BadEntrantsBeforeTheFirstMatch) {
+// Bad entrants, and a match folder the runner cannot play (the working
+// folder by default, here without any arg.cfg), are refused before anything
+// is written.
+TEST(TournamentRefuses, BadEntrantsAndMatchFoldersBeforeTheFirstMatch) {
   ScratchFolder here;
   std::ofstream(here.path() / "notes.so") << "not a library";
+  fs::create_directory(here.path() / "agents");
+  // A match folder whose TEAM2.cfg is a folder.
+  fs::create_directory(here.path() / "broken");
+  for (const char* name : {"arg.cfg", "TEAM1.cfg"}) fs::copy_file(fs::path(VFOOT_MATCH_DIR) / name, here.path() / "broken" / name);
+  fs::create_directory(here.path() / "broken/TEAM2.cfg");
   const std::string example = Entrant("example.so") + " ";
+  const std::string two = example + Entrant("still.so") + " ";
+  const std::string at = here.path().string() + "/";
   const struct {
-    std::string entrants, message;
+    std::string arguments, message;
   } cases[] = {
-      {example + "notes.so", "entrant notes.so: " + (here.path() / "notes.so").string() + " is not a loadable library"},
+      {example + "notes.so", "entrant notes.so: " + at + "notes.so is not a loadable library"},
       {example + Entrant("no_entry.so"), "exports neither Team1_Agent nor Team2_Agent"},
-      {example + "gone.so", "entrant gone.so: no file"},
+      {example + "gone.so", "entrant gone.so: no file " + at + "gone.so"},
+      {example + "agents", "entrant agents: " + at + "agents is a folder, not a library"},
+      {example + "agents/", "entrant agents: " + at + "agents is a folder, not a library"},
       {example + Entrant("example.so"), "two entrants are named 'example.so'"},
       {example + "'a b=notes.so'", "entrant name 'a b' may hold only"},
+      {two, "the match folder " + here.path().string() + " cannot be played: cannot open " + at +
+                "arg.cfg: no such file"},
+      {two + "--match nowhere", "no match folder " + at + "nowhere"},
+      {two + "--match notes.so", "--match " + at + "notes.so is not a folder"},
+      {two + "--match broken", "cannot open " + at + "broken/TEAM2.cfg: not a regular file but a directory"},
+      {"plan " + two + "--match broken", "cannot open " + at + "broken/TEAM2.cfg"},
   };
   for (const auto& c : cases) {
-    const ProgramResult run = Tournament(here.path(), c.entrants + " --ticks 10 --out out");
-    EXPECT_EQ(run.status, 1) << c.entrants;
+    const ProgramResult run = Tournament(here.path(), c.arguments + " --ticks 10 --out out");
+    EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(here.path() / "out")) << c.entrants;
+    EXPECT_FALSE(fs::exists(here.path() / "out")) << c.arguments;
   }
 }
 

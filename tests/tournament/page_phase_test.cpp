@@ -1,0 +1,56 @@
+// The match pages written after the matches: Ctrl-C stops them at once and
+// leaves only whole pages, what a killed writer left goes on the next run,
+// and pages that cannot be written fail the run instead of being linked.
+#include <fstream>
+
+#include "tournament_fixture.h"
+
+namespace vfoot::testing {
+namespace {
+
+constexpr auto npos = std::string::npos;
+
+TEST_F(FixtureTournament, CtrlCStopsThePagesAndTheNextRunMakesTheRest) {
+  const fs::path out = here_.path() / "out";
+  CopyFixture(out);
+  for (const char* id : {"0001", "0002", "0003", "0004"}) fs::remove(out / "viewer" / (std::string(id) + ".html"));
+  const std::string killed = "0002.html.part-" + std::to_string(DeadProcessId());
+  std::ofstream(out / "viewer" / killed) << "<!DOCTYPE html>";
+
+  // One page at a time, stopped once the first is there.
+  const std::string command = "exec " + std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() +
+                              " --jobs 1 --out " + out.string() + " >/dev/null 2>&1";
+  const auto status = SignalWhen(command, [&] { return fs::exists(out / "viewer/0001.html"); }, SIGINT);
+  ASSERT_TRUE(status) << "the run ended before its first page";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
+  EXPECT_FALSE(fs::exists(out / "viewer/0004.html")) << "it went on writing pages";
+  for (const auto& entry : fs::directory_iterator(out / "viewer")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.ends_with(".html") && !name.starts_with(".")) << name << " was left";
+  }
+  const std::string report = Slurp(out / "report.html");
+  EXPECT_EQ(report.find("href=\"viewer/0004.html\""), npos);
+  EXPECT_NE(report.find("page missing"), npos);
+
+  const ProgramResult resumed = Tournament(here_.path(), FixtureArguments() + " --out out");
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(FinalFiles(out), FinalFiles(Fixture()));
+}
+
+TEST_F(FixtureTournament, PagesThatCannotBeWrittenFailAndAreNotLinked) {
+  const fs::path out = here_.path() / "out";
+  CopyFixture(out);
+  fs::remove_all(out / "viewer");
+  std::ofstream(out / "viewer") << "a file where the pages' folder belongs";
+  const ProgramResult collect = Tournament(here_.path(), "collect out");
+  EXPECT_EQ(collect.status, 1);
+  EXPECT_NE(collect.err.find("no page: cannot write " + (out / "viewer/0001.html").string()), npos) << collect.err;
+  EXPECT_NE(collect.err.find("12 match pages could not be written"), npos) << collect.err;
+  const std::string report = Slurp(out / "report.html");
+  EXPECT_EQ(report.find("href=\"viewer/"), npos);
+  EXPECT_NE(report.find("12 match pages are missing"), npos);
+  EXPECT_EQ(Slurp(out / "entrants/example.so.html").find("viewer/"), npos);
+}
+
+}  // namespace
+}  // namespace vfoot::testing

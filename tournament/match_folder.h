@@ -1,0 +1,43 @@
+// The match folder as a tournament keeps it: one normal absolute path, the
+// SHA-256 of the configuration files that decide what a match is, and a
+// check, before anything is written, that the runner can play it.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "tournament/entrants.h"
+
+namespace vfoot::tournament {
+
+// The rules and both line-ups; the sprites and the folder's own agents play
+// no part in a tournament's results.
+inline const std::array<std::string, 3> MatchConfigFiles = {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"};
+
+// File name (as in MatchConfigFiles) -> SHA-256 of its bytes.
+using MatchFileDigests = std::map<std::string, std::string>;
+
+// Absolute and lexically normal, without a trailing separator: "m", "./m"
+// and "m/" are one folder.
+std::string NormalFolder(const std::string& dir);
+
+// Where the runner reads `name` in `dir`: the exact name, else the first
+// case variant in name order (as its configuration layer looks).
+std::string MatchFilePath(const std::string& dir, const std::string& name);
+
+// Throws TournamentError naming a file that cannot be read.
+MatchFileDigests DigestMatchFiles(const std::string& dir);
+
+// "" when `dir` holds the files `planned` recorded, else what changed,
+// naming the file ("/m/arg.cfg has changed since ..."). An empty `planned`
+// (a plan written before digests were kept) accepts any folder.
+std::string MatchFolderChange(const std::string& dir, const MatchFileDigests& planned);
+
+// Runs `runner` for zero ticks on `dir` with the two entrants, as a match of
+// the tournament would start; throws TournamentError with the runner's
+// diagnostic (which names the file) when it cannot. Writes nothing.
+void CheckMatchFolder(const std::string& runner, const std::string& dir, const Entrant& team1,
+                      const Entrant& team2, bool inProcess);
+
+}  // namespace vfoot::tournament
