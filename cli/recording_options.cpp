@@ -1,30 +1,88 @@
 #include "cli/recording_options.h"
 
-#include <limits>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "agents/agents.h"
+#include "config/find_file.h"
+#include "options/match_folder.h"
+#include "options/number_checks.h"
+#include "record/output_clash.h"
 
 namespace vfoot {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the runner reads that an output must not overwrite.
+std::vector<record::NamedFile> RunnerInputs(const RunnerOptions& options) {
+  fs::path dir = options.Dir;
+  if (options.DefaultMatch) dir = options::FindDefaultMatch().value_or(dir);
+  std::vector<record::NamedFile> inputs = {{"the recording --from reads", options.From}};
+  for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) {
+    if (const auto path = FindFile(dir, name)) inputs.push_back({std::string("the match's ") + name, *path});
+  }
+  const auto given = [](const std::optional<std::string>& file) {
+    return file ? std::optional<fs::path>(*file) : std::nullopt;
+  };
+  const TeamFiles teams = FindTeamFiles(dir, {given(options.Team1Library), given(options.Team2Library)});
+  for (std::size_t t = 0; t < 2; ++t) {
+    if (teams.Path[t]) inputs.push_back({"team " + std::to_string(t + 1) + "'s agent library", *teams.Path[t]});
+  }
+  // The picture is drawn with the folder's bitmaps.
+  if (const auto bmp = FindFile(dir, "BMP"); bmp && !options.Png.empty()) {
+    const auto bitmaps = record::FilesIn(*bmp, "a bitmap the picture is drawn with");
+    inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
+  }
+  return inputs;
+}
+
+// What the parser cannot say alone: options that contradict each other by
+// their values, and outputs that would overwrite an input.
+void CheckRecordingOptions(const RunnerOptions& options) {
+  if (!options.From.empty() && options.Seed) {
+    throw CLI::ValidationError("--seed", "a match played on from a recording (--from) keeps the recording's seed");
+  }
+  if (options.KeepTeam) {
+    const int32_t team = *options.KeepTeam;
+    if ((team == 1 && options.Team1Library) || (team == 2 && options.Team2Library)) {
+      const std::string n = std::to_string(team);
+      throw CLI::ValidationError("--team" + n, "team " + n + " replays its recorded commands (--keep-team " + n +
+                                                   "), so no library plays it");
+    }
+  }
+  if (const auto clash = record::OutputClash({{"--record", options.Record}, {"--png", options.Png}}, RunnerInputs(options))) {
+    throw CLI::ValidationError(*clash);
+  }
+}
+
+}  // namespace
 
 void AddRecordingOptions(CLI::App& app, RunnerOptions& options) {
   app.add_option("--record", options.Record,
                  "write the match as it is played to the recording FILE (see vfoot-replay)")
       ->type_name("FILE");
   auto* from = app.add_option("--from", options.From,
-                              "play on from the recording FILE: its configuration and its state at\n"
+                              "play on from the recording FILE: its configuration, seed and state at\n"
                               "tick --at, with the agents of DIR; --ticks counts the ticks played on")
                    ->type_name("FILE");
   auto* at = app.add_option("--at", options.At, "the tick of --from to play on from")
                  ->type_name("T")
-                 ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
+                 ->transform(options::WholeNumber(0));
   app.add_option("--keep-team", options.KeepTeam,
                  "with --from: team N (1 or 2) replays its recorded commands (0.0 after the\n"
                  "recording ends) while the other team's agent plays")
       ->type_name("N")
-      ->check(CLI::IsMember({1, 2}))
+      ->transform(options::WholeNumber(1, 2))
       ->needs(from);
   from->needs(at);
   at->needs(from);
   app.add_option("--png", options.Png, "draw the field after the last tick into OUT.png, as the window shows it")
       ->type_name("OUT.png");
+  // The runner's only final check: whoever adds another must fold this one in.
+  app.final_callback([&options] { CheckRecordingOptions(options); });
 }
 
 }  // namespace vfoot

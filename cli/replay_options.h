@@ -26,9 +26,27 @@ struct ReplayOptions {
   int32_t Labels = 0;  // 0 none, 1 numbers, 2 the robots' labels
 };
 
+// Parsing refuses what would do nothing or contradict itself: no action,
+// --json with --csv or --verify (one standard output), an option that no
+// action given uses, --from after --to, a GIF rate its frame delays cannot
+// keep, and an output that is the recording, a bitmap or another output.
 std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options);
 
 // Parses argv[1..]; on a usage error returns nullopt with `error` set.
 std::optional<ReplayOptions> ParseReplayOptions(const std::vector<std::string>& args, std::string& error);
+
+// Whether --video makes a GIF (else an MP4), by its name.
+bool IsGif(const std::string& file);
+
+// Match ticks per frame of --video: --speed match seconds per second of
+// video at --fps frames per second.
+double VideoTicksPerFrame(const ReplayOptions& options);
+
+// The frames of a video of ticks from..to; a double, since a tiny --speed
+// makes more than any integer holds.
+double VideoFrameCount(int64_t from, int64_t to, const ReplayOptions& options);
+
+// The most frames one video is made of: about 14 hours at 20 per second.
+inline constexpr double MaxVideoFrames = 1e6;
 
 }  // namespace vfoot

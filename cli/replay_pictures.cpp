@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -31,23 +34,37 @@ std::unique_ptr<ui::FramePicture> Painter(record::Replay& replay, const ReplayOp
   try {
     return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
   } catch (const ui::FrameworkError& e) {
-    std::fprintf(stderr, "vfoot: cannot draw the field: %s\n", e.what());
+    std::fprintf(stderr, "vfoot-replay: cannot draw the field: %s\n", e.what());
   } catch (const ConfigError& e) {
     ReportConfigError(e);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vfoot: cannot draw the field: %s\n", e.what());
+    std::fprintf(stderr, "vfoot-replay: cannot draw the field: %s\n", e.what());
   }
   return nullptr;
 }
 
+// Encoded in memory first, so that a file that cannot be written is
+// reported with the system's reason.
 bool SavePng(const QImage& image, const std::string& file) {
-  if (image.save(QString::fromStdString(file), "PNG")) return true;
-  std::fprintf(stderr, "vfoot: cannot write the picture %s\n", file.c_str());
-  return false;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "vfoot-replay: cannot encode the picture %s\n", file.c_str());
+    return false;
+  }
+  const auto refused = [&file](int error) {
+    std::fprintf(stderr, "vfoot-replay: cannot write the picture %s: %s\n", file.c_str(), std::strerror(error));
+    return false;
+  };
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return refused(errno);
+  const auto size = static_cast<std::size_t>(bytes.size());
+  int error = std::fwrite(bytes.constData(), 1, size, out) == size ? 0 : errno;
+  if (std::fclose(out) != 0 && error == 0) error = errno;
+  if (error == 0) return true;
+  std::remove(file.c_str());
+  return refused(error);
 }
 
 // ffmpeg reading raw frames of `width` x `height` from its standard input.
@@ -57,7 +74,7 @@ class Encoder {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
                                      "-s", size, "-r", std::to_string(fps), "-i", "-"};
-    if (EndsWith(out, ".gif")) {
+    if (IsGif(out)) {
       args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse"});
     } else {
       args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
@@ -124,11 +141,10 @@ bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options) {
 bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
   const auto painter = Painter(replay, options);
   if (!painter) return false;
-  const int64_t from = std::min(options.From.value_or(0), replay.LastTick());
-  const int64_t to = std::max(from, std::min(options.To.value_or(replay.LastTick()), replay.LastTick()));
-  // Match ticks per video frame: `speed` match seconds per video second.
-  const double step = options.Speed / StepSeconds / options.Fps;
-  const int64_t frames = static_cast<int64_t>(std::floor(static_cast<double>(to - from) / step + 1e-9)) + 1;
+  const int64_t from = options.From.value_or(0);
+  const int64_t to = options.To.value_or(replay.LastTick());
+  const double step = VideoTicksPerFrame(options);
+  const auto frames = static_cast<int64_t>(VideoFrameCount(from, to, options));
 
   const QImage& first = painter->Draw(replay.Seek(from));
   Encoder encoder(options.Video, first.width(), first.height(), options.Fps);

@@ -10,7 +10,9 @@
 
 namespace vfoot::cli {
 
-// Each returns false after printing why on standard error.
+// Each returns false after printing why on standard error. The ticks asked
+// for lie within the recording and a video's frames within MaxVideoFrames
+// (the caller checks them).
 bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options);
 bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options);
 

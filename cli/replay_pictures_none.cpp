@@ -7,7 +7,7 @@ namespace vfoot::cli {
 
 namespace {
 bool Missing() {
-  std::fprintf(stderr, "vfoot: this build has no window library (configured with VFOOT_UI=OFF): no pictures\n");
+  std::fprintf(stderr, "vfoot-replay: this build has no window library (configured with VFOOT_UI=OFF): no pictures\n");
   return false;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/runner_options.h"
@@ -14,6 +15,12 @@ namespace vfoot::cli {
 
 // A fresh scratch file for the recording a picture is drawn from.
 std::string ScratchRecordingPath();
+
+// Why --png could not be drawn after the match, as far as that can be known
+// before it: vfoot-replay is not beside the runner, or the picture cannot
+// be created (its folder is missing or unwritable, it names a folder).
+// Says nothing when --png is not given.
+std::optional<std::string> PictureProblem(const RunnerOptions& options);
 
 // Runs vfoot-replay RECORDING --png-at TICK options.Png --dir options.Dir;
 // false when it failed (it says why on standard error).

@@ -8,15 +8,18 @@
 
 namespace vfoot::cli {
 
+RecordingSide::~RecordingSide() {
+  if (Scratch.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(Scratch, ignored);
+}
+
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side) {
   side.Source = std::make_unique<record::Replay>(options.From);
   const record::Replay& source = *side.Source;
   if (!source.Data().Damage.empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Data().Damage.c_str());
   const int64_t at = options.At.value_or(0);
-  if (at > source.LastTick()) {
-    throw record::RecordError(options.From + ": tick " + std::to_string(at) + " is beyond the recording, which ends at tick " +
-                              std::to_string(source.LastTick()));
-  }
+  source.RequireTick(at);
   auto match = record::LoadRecordedMatch(source.Data());
   static_cast<World&>(*match) = side.Source->Seek(at);
   FillSnapshot(match->Snapshot, match->Game);
@@ -24,6 +27,11 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
 }
 
 bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match) {
+  // Found out after the match, this would cost its result.
+  if (const auto problem = PictureProblem(options)) {
+    std::fprintf(stderr, "vfoot-match: %s\n", problem->c_str());
+    return false;
+  }
   if (options.KeepTeam && side.Source) {
     side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
@@ -48,20 +56,24 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
   return true;
 }
 
-bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match) {
+bool CloseRecording(RecordingSide& side, const Match& match) {
   if (!side.Writer) return true;
-  bool done = true;
   try {
     side.Writer->Finish(match);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
-    done = false;
+    return false;
   }
-  if (done && !options.Png.empty()) {
-    done = DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
-  }
-  if (!side.Scratch.empty()) std::filesystem::remove(side.Scratch);
-  return done;
+  return true;
+}
+
+bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match) {
+  if (options.Png.empty()) return true;
+  return DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
+}
+
+bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match) {
+  return CloseRecording(side, match) && DrawRecordedPicture(options, side, match);
 }
 
 }  // namespace vfoot::cli

@@ -14,7 +14,12 @@
 namespace vfoot::cli {
 
 struct RecordingSide {
-  std::string Scratch;  // the recording made only for --png, removed afterwards
+  RecordingSide() = default;
+  ~RecordingSide();  // removes the scratch recording
+  RecordingSide(const RecordingSide&) = delete;
+  RecordingSide& operator=(const RecordingSide&) = delete;
+
+  std::string Scratch;  // the recording made only for --png
   std::unique_ptr<record::Replay> Source;
   std::unique_ptr<record::RecordedTeam> Kept;
   std::unique_ptr<record::Recorder> Writer;
@@ -29,8 +34,15 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
 // False, with a message printed, on failure.
 bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match);
 
-// Closes the recording written and draws --png from it; false, with a
-// message printed, on failure.
+// Closes the recording written; false, with a message printed, on failure.
+bool CloseRecording(RecordingSide& side, const Match& match);
+
+// Draws --png from the closed recording; false, with a message printed, on
+// failure. Apart from closing, so that a caller can print the match result
+// first and a picture that fails costs no result.
+bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match);
+
+// CloseRecording, then DrawRecordedPicture when it closed.
 bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match);
 
 }  // namespace vfoot::cli

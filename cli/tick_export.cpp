@@ -106,8 +106,6 @@ void CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) 
 }  // namespace
 
 void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out) {
-  from = std::clamp<int64_t>(from, 0, replay.LastTick());
-  to = std::clamp<int64_t>(to, from, replay.LastTick());
   if (format == ExportFormat::Json) {
     JsonTicks(replay, from, to, out);
   } else {

@@ -11,7 +11,8 @@ namespace vfoot::cli {
 
 enum class ExportFormat { Json, Csv };
 
-// Writes ticks from..to (clamped to the recording) to `out`.
+// Writes ticks from..to to `out`; 0 <= from <= to <= replay.LastTick(),
+// which the caller checks (a tick outside is refused, never replaced).
 void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out);
 
 }  // namespace vfoot::cli

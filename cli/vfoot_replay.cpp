@@ -2,6 +2,7 @@
 // exports its ticks as data, pictures or video.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "cli/replay_options.h"
 #include "cli/replay_page.h"
@@ -9,12 +10,25 @@
 #include "cli/tick_export.h"
 #include "config/config_error.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "record/replay.h"
+
+namespace {
+
+// Messages name the files written by their full paths.
+void MakeFull(std::string& file) {
+  std::error_code ec;
+  if (!file.empty()) file = std::filesystem::absolute(file, ec).lexically_normal().string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vfoot::ReplayOptions options;
   const auto app = vfoot::MakeReplayApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
+  for (std::string* file : {&options.Png, &options.Video, &options.Html}) MakeFull(*file);
 
   std::unique_ptr<vfoot::record::Replay> replay;
   try {
@@ -31,6 +45,27 @@ int main(int argc, char** argv) {
   if (!verifying && !replay->Data().Damage.empty()) {
     std::fprintf(stderr, "vfoot-replay: %s\n", replay->Data().Damage.c_str());
   }
+  try {
+    for (const auto& tick : {options.From, options.To, options.PngTick}) {
+      if (tick) replay->RequireTick(*tick);
+    }
+  } catch (const vfoot::record::RecordError& e) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", e.what());
+    return 1;
+  }
+  const int64_t from = options.From.value_or(0);
+  const int64_t to = options.To.value_or(replay->LastTick());
+  if (!options.Video.empty()) {
+    if (const double frames = vfoot::VideoFrameCount(from, to, options); frames > vfoot::MaxVideoFrames) {
+      char message[256];
+      std::snprintf(message, sizeof message,
+                    "--speed %g at --fps %d makes %.3g frames of ticks %lld to %lld, more than the %.0f one video "
+                    "may hold: raise --speed or narrow --from and --to",
+                    options.Speed, options.Fps, frames, static_cast<long long>(from), static_cast<long long>(to),
+                    vfoot::MaxVideoFrames);
+      return vfoot::options::ReportUsageError(*app, message);
+    }
+  }
 
   int status = 0;
   if (verifying) {
@@ -38,8 +73,6 @@ int main(int argc, char** argv) {
     std::fprintf(result.Identical ? stdout : stderr, "%s\n", result.Message.c_str());
     if (!result.Identical) status = 1;
   }
-  const int64_t from = options.From.value_or(0);
-  const int64_t to = options.To.value_or(replay->LastTick());
   if (options.Json) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Json, stdout);
   if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
   if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;

@@ -16,8 +16,9 @@
 
 namespace vfoot::record {
 
-// A recording that cannot be used: unreadable, not a recording, a version
-// this program does not read, or damaged before its first complete keyframe.
+// A recording that cannot be used: unreadable, not a regular file, not a
+// recording, a version this program does not read, a damaged file header,
+// or damaged before its first complete keyframe.
 // what() names the file and the reason.
 class RecordError : public std::runtime_error {
  public:
@@ -25,8 +26,8 @@ class RecordError : public std::runtime_error {
 };
 
 struct RecordedLibrary {
-  std::string Name;    // the file name as loaded, empty when the team had none
-  std::string Sha256;  // lower-case hex of the file's bytes, empty when none
+  std::string Name;    // the file name as given (also when it did not load), empty when the team had none
+  std::string Sha256;  // lower-case hex of the file's bytes, empty when it could not be read
 };
 
 struct Keyframe {
@@ -66,7 +67,9 @@ struct Recording {
 // with Damage saying where it stopped. Throws RecordError otherwise.
 Recording ParseRecording(std::string_view file, const std::string& name);
 
-// Reads the file at `path`. Throws RecordError.
+// Reads the file at `path`: a regular file only (a FIFO or a device is
+// refused unread), its 16-byte header checked before the rest is read, and
+// at most MaxExpandedBytes (record/expand.h) of it. Throws RecordError.
 Recording ReadRecording(const std::filesystem::path& path);
 
 }  // namespace vfoot::record

@@ -1,13 +1,16 @@
-#include <zstd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
+#include <cstring>
 
+#include "config/find_file.h"
 #include "record/bytes.h"
 #include "record/checksum.h"
+#include "record/expand.h"
 #include "record/format.h"
 #include "record/recording.h"
 #include "record/world_bytes.h"
@@ -17,44 +20,7 @@ namespace vfoot::record {
 
 namespace {
 
-// A bound on what one file may expand to, so that a hostile file cannot
-// exhaust memory (a default match expands to about 12 MB).
-constexpr std::size_t MaxExpandedBytes = std::size_t{1} << 29;
 constexpr int32_t MaxBodies = 1001;
-
-struct Expanded {
-  std::string Bytes;
-  std::string Problem;  // why the stream stops early; empty when it ended properly
-};
-
-Expanded Expand(std::string_view compressed) {
-  Expanded out;
-  std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
-  ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
-  std::string chunk(ZSTD_DStreamOutSize(), '\0');
-  size_t last = 0;
-  for (;;) {
-    ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
-    last = ZSTD_decompressStream(stream.get(), &o, &in);
-    if (ZSTD_isError(last)) {
-      out.Problem = std::string("the compressed data is damaged (") + ZSTD_getErrorName(last) + ")";
-      return out;
-    }
-    out.Bytes.append(chunk.data(), o.pos);
-    if (out.Bytes.size() > MaxExpandedBytes) {
-      out.Problem = "the data expands beyond any match's size";
-      return out;
-    }
-    if (last == 0) {
-      if (in.pos < in.size) out.Problem = "bytes follow the end of the compressed data";
-      return out;
-    }
-    // Input used up and the decoder's output drained: the frame is cut short.
-    if (in.pos == in.size && o.pos < o.size) break;
-  }
-  out.Problem = "the file ends early (the writer stopped before closing it)";
-  return out;
-}
 
 class Parser {
  public:
@@ -175,20 +141,27 @@ class Parser {
   bool header_ = false;
 };
 
-}  // namespace
-
-Recording ParseRecording(std::string_view file, const std::string& name) {
-  if (file.size() < FileHeaderBytes || file.substr(0, sizeof Magic) != std::string_view(Magic, sizeof Magic)) {
+// The 16-byte file header: refused unless it is a recording of the version
+// this program reads, with its reserved field 0.
+void CheckFileHeader(std::string_view head, const std::string& name) {
+  if (head.size() < FileHeaderBytes || head.substr(0, sizeof Magic) != std::string_view(Magic, sizeof Magic)) {
     throw RecordError(name + ": not a vfoot match recording");
   }
-  ByteReader head(file.substr(sizeof Magic));
-  const auto version = head.Get<uint32_t>();
+  ByteReader in(head.substr(sizeof Magic));
+  const auto version = in.Get<uint32_t>();
+  const auto reserved = in.Get<uint32_t>();
   if (version != FormatVersion) {
     throw RecordError(name + ": recording format version " + std::to_string(version) +
                       (version > FormatVersion ? " is newer than" : " is unknown to") +
                       " this program, which reads version " + std::to_string(FormatVersion));
   }
-  Expanded expanded = Expand(file.substr(FileHeaderBytes));
+  if (reserved != 0) {
+    throw RecordError(name + ": damaged recording: the reserved field of its file header (bytes 12 to 15) is " +
+                      std::to_string(reserved) + ", not 0");
+  }
+}
+
+Recording FromExpanded(const Expanded& expanded, const std::string& name) {
   Recording r;
   std::string problem = Parser(r).ParseAll(expanded.Bytes);
   // A cut-short record at the end is the truncation the decoder saw too.
@@ -205,12 +178,67 @@ Recording ParseRecording(std::string_view file, const std::string& name) {
   return r;
 }
 
+// An open file descriptor, closed on every way out.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Up to `size` bytes, fewer only at the end of the file.
+std::size_t ReadFully(int fd, char* into, std::size_t size, const std::string& name) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, into + done, size - done);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw RecordError(name + ": cannot read the recording: " + std::strerror(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace
+
+Recording ParseRecording(std::string_view file, const std::string& name) {
+  CheckFileHeader(file.substr(0, std::min(file.size(), FileHeaderBytes)), name);
+  std::string_view rest = file.substr(FileHeaderBytes);
+  return FromExpanded(Expand([&rest](char* into, std::size_t size) {
+                        const std::size_t n = std::min(size, rest.size());
+                        std::memcpy(into, rest.data(), n);
+                        rest.remove_prefix(n);
+                        return n;
+                      }),
+                      name);
+}
+
 Recording ReadRecording(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecordError(path.string() + ": cannot open the recording");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return ParseRecording(bytes.str(), path.string());
+  const std::string name = path.string();
+  // Opened without waiting, so that a FIFO is refused instead of waited on;
+  // what the descriptor is decides, not what the name was a moment before.
+  const OpenFile file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Fd() < 0) throw RecordError(name + ": cannot open the recording");
+  struct stat about {};
+  if (::fstat(file.Fd(), &about) != 0) throw RecordError(name + ": cannot open the recording: " + std::strerror(errno));
+  if (!S_ISREG(about.st_mode)) {
+    throw RecordError(name + ": not a regular file but " + IrregularFileKind(path).value_or("a file of another kind"));
+  }
+  const int flags = ::fcntl(file.Fd(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK);
+
+  char head[FileHeaderBytes];
+  CheckFileHeader(std::string_view(head, ReadFully(file.Fd(), head, sizeof head, name)), name);
+  return FromExpanded(Expand([&](char* into, std::size_t size) { return ReadFully(file.Fd(), into, size, name); }), name);
 }
 
 }  // namespace vfoot::record

@@ -89,6 +89,12 @@ Replay::Replay(Recording recording, const std::string& name)
 
 Replay::~Replay() = default;
 
+void Replay::RequireTick(int64_t tick) const {
+  if (tick <= LastTick()) return;
+  throw RecordError(name_ + ": tick " + std::to_string(tick) + " is beyond the recording, which ends at tick " +
+                    std::to_string(LastTick()));
+}
+
 int32_t Replay::StepOnce() {
   World& world = *engine_;
   if (std::binary_search(recording_.Resets.begin(), recording_.Resets.end(), world.Tick)) {

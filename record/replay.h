@@ -48,6 +48,10 @@ class Replay {
   // The last tick that can be shown (less than Data().Ticks when the file
   // was cut short: a replay ends at its last complete keyframe).
   int64_t LastTick() const { return recording_.LastTick(); }
+  // Throws RecordError ("tick T is beyond the recording, which ends at tick
+  // L") when `tick` lies past LastTick(): a replay never shows another tick
+  // in its place.
+  void RequireTick(int64_t tick) const;
   // The start formation of the rebuilt match.
   const vfoot::Face& Model() const { return engine_->Face; }
 

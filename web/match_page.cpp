@@ -1,8 +1,6 @@
 #include "web/match_page.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 
 #include "config/find_file.h"
 #include "html/html_escape.h"
+#include "web/bitmap_file.h"
 #include "web/frame_packing.h"
 #include "web/page_encoding.h"
 #include "web/viewer_sources.h"
@@ -40,13 +39,6 @@ std::vector<std::string> SpriteFiles(const MatchFrames& frames) {
     }
   }
   return files;
-}
-
-std::vector<unsigned char> ReadBitmap(const std::filesystem::path& dir, const std::string& name) {
-  const auto path = FindFile(dir, name);
-  std::ifstream in(path.value_or(dir / name), std::ios::binary);
-  if (!path || !in) throw PageError("cannot read the bitmap " + (dir / name).string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The template with each {{KEY}} replaced, in the order they stand in it;
@@ -84,7 +76,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
   files.insert(files.end(), sprites.begin(), sprites.end());
   for (const std::string& name : files) {
     if (assets.contains(name)) continue;
-    const std::vector<unsigned char> bytes = ReadBitmap(bmpDir, name);
+    const std::vector<unsigned char> bytes = ReadBitmapFile(FindFile(bmpDir, name).value_or(bmpDir / name));
     assets[name] = {bitmaps.size(), bytes.size()};
     bitmaps.insert(bitmaps.end(), bytes.begin(), bytes.end());
   }

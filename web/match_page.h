@@ -12,8 +12,9 @@
 
 namespace vfoot::web {
 
-// A page that cannot be made: a missing or unreadable bitmap, a body whose
-// pixel radius has no sprite, a match with no frames.
+// A page that cannot be made: a bitmap that is missing, unreadable or no
+// BMP picture (web/bitmap_file.h), a body whose pixel radius has no
+// sprite, a match with no frames.
 class PageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

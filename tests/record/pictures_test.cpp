@@ -55,10 +55,21 @@ TEST(ReplayPictures, AVideoHasOneFrameForEachStepOfItsSpeed) {
   }
 }
 
-TEST(ReplayPictures, AFolderWithoutBitmapsIsReported) {
-  const ProgramResult r = InFixture(std::string(VFOOT_REPLAY) + " fixture.vfr --png-at 5 x.png --dir /nonexistent");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot draw the field"), std::string::npos) << r.err;
+TEST(ReplayPictures, WhatCannotBeDrawnOrWrittenIsReportedWithItsReason) {
+  const struct {
+    const char* Args;
+    std::string Said;
+  } cases[] = {
+      {"--png-at 5 x.png --dir nowhere", "vfoot-replay: cannot draw the field: Cannot load bitmap " +
+                                             (FixtureMatch::Get().Dir() / "nowhere/BMP/").string()},
+      {"--png-at 5 /nonexistent-folder/x.png",
+       "vfoot-replay: cannot write the picture /nonexistent-folder/x.png: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = InFixture(std::string(VFOOT_REPLAY) + " fixture.vfr " + c.Args);
+    EXPECT_EQ(r.status, 1) << c.Args;
+    EXPECT_EQ(r.err.rfind(c.Said, 0), 0u) << r.err;
+  }
 }
 
 }  // namespace

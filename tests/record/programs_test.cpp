@@ -9,6 +9,7 @@
 #include "fixture_match.h"
 #include "record/recording.h"
 #include "record/sha256.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
@@ -76,6 +77,106 @@ TEST(ReplayProgram, ADamagedFileFailsTheCheckByName) {
   fs::remove(FixtureMatch::Get().Dir() / "flipped.vfr");
 }
 
+// Every refusal comes before any output, with the reason on standard error:
+// usage errors (exit 2) for what contradicts itself or would do nothing, and
+// exit 1 for a tick the recording does not hold.
+TEST(ReplayProgram, RefusesWhatWouldDoNothingContradictOrShowAnotherTick) {
+  const struct {
+    const char* Args;
+    int Status;
+    const char* Said;
+  } cases[] = {
+      {"", 2, "nothing to do: give --verify, --json, --csv, --png-at, --video or --html"},
+      {"--csv --json", 2, "--json excludes --csv"},
+      {"--verify --csv", 2, "--verify excludes --csv"},
+      {"--verify --from 3", 2, "--from: does nothing without --json, --csv or --video"},
+      {"--png-at 5 x.png --to 9", 2, "--to: does nothing without --json, --csv or --video"},
+      {"--csv --speed 2", 2, "--speed requires --video"},
+      {"--csv --labels 1", 2, "--labels: does nothing without --png-at or --video"},
+      {"--verify --dir .", 2, "--dir: does nothing without --png-at, --video or --html"},
+      {"--csv --from 12 --to 10", 2, "--from 12 lies after --to 10"},
+      {"--video v.mp4 --speed 0", 2, "--speed: \"0\" must be a number above 0"},
+      {"--video v.mp4 --speed nan", 2, "--speed: \"nan\" must be a number above 0"},
+      {"--video v.mp4 --speed 1e-300 --to 2", 2,
+       "--speed 1e-300 at --fps 20 makes 2e+300 frames of ticks 0 to 2, more than the 1000000 one video may hold"},
+      {"--video v.gif --fps 240", 2, "--fps 240: a GIF holds each frame a whole number of hundredths"},
+      {"--video v.GIF --fps 30", 2, "--fps 30: a GIF"},
+      {"--png-at x p.png", 2, "--png-at: \"x\" must be a whole number of 0 or more"},
+      {"--csv --from 1301", 1, "fixture.vfr: tick 1301 is beyond the recording, which ends at tick 1300"},
+      {"--json --from 5 --to 99999", 1, "fixture.vfr: tick 99999 is beyond the recording, which ends at tick 1300"},
+      {"--png-at 999999 p.png", 1, "fixture.vfr: tick 999999 is beyond the recording, which ends at tick 1300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const ProgramResult r = InFixture(Replayer + " fixture.vfr " + c.Args);
+    EXPECT_EQ(r.status, c.Status);
+    EXPECT_EQ(r.err.rfind(std::string("vfoot-replay: ") + c.Said, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  for (const char* file : {"x.png", "p.png", "v.mp4", "v.gif", "v.GIF"}) {
+    EXPECT_FALSE(fs::exists(FixtureMatch::Get().Dir() / file)) << file;
+  }
+}
+
+// An output is compared with the inputs by identity: another spelling or a
+// link to the recording is caught as well, and the recording stays intact.
+TEST(OutputFiles, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
+  const fs::path dir = FixtureMatch::Get().Dir();
+  const std::string before = vfoot::testing::Slurp(FixtureMatch::Get().Recording());
+  fs::create_symlink("fixture.vfr", dir / "link.vfr");
+  const struct {
+    std::string Command;
+    std::string Said;
+  } cases[] = {
+      {Replayer + " fixture.vfr --png-at 5 ./fixture.vfr", "vfoot-replay: --png-at ./fixture.vfr is the recording"},
+      {Replayer + " link.vfr --html fixture.vfr", "vfoot-replay: --html fixture.vfr is the recording"},
+      {Replayer + " fixture.vfr --png-at 5 BMP/field.bmp", "vfoot-replay: --png-at BMP/field.bmp is a bitmap"},
+      {Replayer + " fixture.vfr --png-at 5 v.gif --video v.gif", "vfoot-replay: --png-at v.gif and --video v.gif are one file"},
+      {Runner + " --from fixture.vfr --at 150 --ticks 10 --record link.vfr",
+       "vfoot-match: --record link.vfr is the recording --from reads"},
+      {Runner + " --ticks 5 --record ../" + dir.filename().string() + "/Team1.dll",
+       "vfoot-match: --record ../" + dir.filename().string() + "/Team1.dll is team 1's agent library"},
+      {Runner + " --ticks 5 --record arg.cfg", "vfoot-match: --record arg.cfg is the match's arg.cfg"},
+      {Runner + " --ticks 5 --png x.vfr --record x.vfr", "vfoot-match: --record x.vfr and --png x.vfr are one file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    const ProgramResult r = InFixture(c.Command);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(c.Said, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(vfoot::testing::Slurp(FixtureMatch::Get().Recording()) == before);
+  EXPECT_FALSE(fs::exists(dir / "x.vfr"));
+  fs::remove(dir / "link.vfr");
+}
+
+// What would make --png fail after the match is found before it: the match
+// is then not played at all, so no result is lost.
+TEST(RecordProgram, APictureThatCannotBeDrawnIsRefusedBeforeTheMatch) {
+  const vfoot::testing::ScratchFolder lone;
+  fs::copy_file(VFOOT_RUNNER, lone.path() / "vfoot-match");
+  const struct {
+    std::string Command;
+    std::string Said;
+  } cases[] = {
+      {Runner + " --ticks 5 --png /nonexistent-folder/x.png",
+       "vfoot-match: cannot write the picture /nonexistent-folder/x.png: No such file or directory\n"},
+      {Runner + " --ticks 5 --png BMP", "vfoot-match: cannot write the picture " +
+                                            (FixtureMatch::Get().Dir() / "BMP").string() + ": it is a directory\n"},
+      {(lone.path() / "vfoot-match").string() + " --in-process --ticks 5 --png x.png",
+       "vfoot-match: --png needs " + (lone.path() / "vfoot-replay").string() +
+           " to draw, which cannot be run: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    const ProgramResult r = InFixture(c.Command);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.Said);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
   const fs::path dir = FixtureMatch::Get().Dir();
   fs::copy_file(dir / "Team1.dll", dir / "other.so", fs::copy_options::overwrite_existing);
@@ -125,6 +226,20 @@ TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
       << unwritable.err;
   for (const char* alone : {" --at 5", " --from fixture.vfr", " --keep-team 1", " --from fixture.vfr --at 5 --keep-team 3"}) {
     EXPECT_EQ(InFixture(Runner + alone).status, 2) << alone;
+  }
+  // The recording's seed plays on, and a kept team has no library to play it.
+  const struct {
+    const char* Args;
+    const char* Said;
+  } contradictions[] = {
+      {" --from fixture.vfr --at 5 --seed 9", "vfoot-match: --seed: a match played on from a recording (--from) keeps"},
+      {" --from fixture.vfr --at 5 --keep-team 2 --team2 Team1.dll", "vfoot-match: --team2: team 2 replays its recorded"},
+      {" --from fixture.vfr --at 5 --keep-team 1 --team1 Team1.dll", "vfoot-match: --team1: team 1 replays its recorded"},
+  };
+  for (const auto& c : contradictions) {
+    const ProgramResult r = InFixture(Runner + c.Args);
+    EXPECT_EQ(r.status, 2) << c.Args;
+    EXPECT_EQ(r.err.rfind(c.Said, 0), 0u) << r.err;
   }
 }
 

@@ -2,7 +2,12 @@
 // it was cut short, damaged, or written by another version.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -183,11 +188,81 @@ TEST_F(DamagedRecording, AFlippedByteFailsTheReadOrTheCheck) {
   }
 }
 
+// A changed byte costs at most what cutting the file at that byte costs:
+// every record decoded before the damage stays, the zstd checksum at the
+// very end included.
+TEST_F(DamagedRecording, AFlippedByteKeepsEveryRecordBeforeIt) {
+  const std::string whole = Slurp(FixtureMatch::Get().Recording());
+  for (const std::size_t at : {whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4}) {
+    SCOPED_TRACE(at);
+    Write(whole.substr(0, at));
+    const Recording cut = ReadRecording(path);
+    std::string bytes = whole;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    Write(bytes);
+    Replay replay(path);
+    const Recording& flipped = replay.Data();
+    EXPECT_GE(flipped.Ticks, cut.Ticks);
+    EXPECT_GE(flipped.LastTick(), cut.LastTick());
+    EXPECT_FALSE(flipped.Complete);
+    EXPECT_NE(flipped.Damage.find("; replaying up to tick " + std::to_string(flipped.LastTick())), std::string::npos)
+        << flipped.Damage;
+    EXPECT_FALSE(replay.Verify().Identical);
+  }
+  std::string checksum = whole;
+  checksum.back() = static_cast<char>(checksum.back() ^ 0x01);
+  Write(checksum);
+  const Recording r = ReadRecording(path);
+  EXPECT_EQ(r.LastTick(), vfoot::testing::FixtureTicks);
+  EXPECT_NE(r.Damage.find("the compressed data is damaged"), std::string::npos) << r.Damage;
+}
+
+// Held to a few seconds (and, outside the address sanitizer, 4 GiB), so
+// that a reader that waits or reads on fails the test instead of hanging it
+// or exhausting the machine: exits 0 after printing why `file` is refused.
+[[noreturn]] void ReadInABoundedChild(const fs::path& file) {
+  ::alarm(5);
+#ifndef __SANITIZE_ADDRESS__
+  const rlimit memory{rlim_t{4} << 30, rlim_t{4} << 30};
+  ::setrlimit(RLIMIT_AS, &memory);
+#endif
+  try {
+    ReadRecording(file);
+  } catch (const RecordError& e) {
+    std::fputs(e.what(), stderr);
+    std::exit(0);
+  }
+  std::exit(1);
+}
+
+// What is not a regular file is refused by what it is, before a read that
+// would wait for a writer (a FIFO) or never end (a device); a file that is
+// not a recording is refused by its header, before the rest is read.
+TEST_F(DamagedRecording, SpecialFilesAndForeignHeadersAreRefusedUnread) {
+  const fs::path fifo = folder.path() / "fifo.vfr", huge = folder.path() / "huge.vfr";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge, std::ios::binary) << "NOTAVFOOTRECORDING";
+  fs::resize_file(huge, std::uintmax_t{1} << 36);  // sparse: 64 GiB that take no room
+  const struct {
+    fs::path File;
+    const char* Said;
+  } cases[] = {
+      {fifo, "not a regular file but a FIFO"},
+      {"/dev/zero", "not a regular file but a character device"},
+      {folder.path(), "not a regular file but a directory"},
+      {huge, "not a vfoot match recording"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(ReadInABoundedChild(c.File), ::testing::ExitedWithCode(0), "^" + c.File.string() + ": " + c.Said + "$")
+        << c.File;
+  }
+}
+
 TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions) {
   const std::string whole = Slurp(FixtureMatch::Get().Recording());
-  const auto withVersion = [&whole](uint32_t version) {
+  const auto with = [&whole](std::size_t at, uint32_t value) {
     std::string bytes = whole;
-    std::memcpy(bytes.data() + 8, &version, 4);
+    std::memcpy(bytes.data() + at, &value, 4);
     return bytes;
   };
   const struct {
@@ -197,8 +272,9 @@ TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions)
       {"", "not a vfoot match recording"},
       {"VFOOT", "not a vfoot match recording"},
       {"arg.cfg\nRobots in team 1 (5)\n", "not a vfoot match recording"},
-      {withVersion(2), "recording format version 2 is newer than this program, which reads version 1"},
-      {withVersion(0), "recording format version 0 is unknown to this program, which reads version 1"},
+      {with(8, 2), "recording format version 2 is newer than this program, which reads version 1"},
+      {with(8, 0), "recording format version 0 is unknown to this program, which reads version 1"},
+      {with(12, 0x100), "damaged recording: the reserved field of its file header (bytes 12 to 15) is 256, not 0"},
       {whole.substr(0, FileHeaderBytes + 3), "unusable recording: the file ends early"},
   };
   for (const auto& c : cases) {

@@ -1,15 +1,18 @@
 // The match page: the packed frames keep what the view draws, and the page
 // is one self-contained file, or none when it cannot be made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
 #include "played_match.h"
+#include "run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "web/frame_packing.h"
 #include "web/match_page.h"
@@ -18,6 +21,7 @@ namespace vfoot::web {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Slurp;
 
 // A two-body match (ball and one robot) whose frames a test fills.
 MatchFrames TwoBodies(const std::vector<BodyFrame>& robotFrames) {
@@ -99,25 +103,41 @@ struct BitmapFolder {
   const fs::path& dir = scratch.path();
 };
 
+// A bitmap is refused, by its full path, for what the window's pictures
+// refuse too: a file that is not there, not a regular one (a FIFO would
+// keep the page waiting, a device would never end), or not a BMP picture.
 TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
   BitmapFolder bmp;
+  const std::string field = Slurp(bmp.dir / "field.bmp");
   struct Case {
     const char* what;
     std::vector<int32_t> radii;
-    const char* removed;
-    const char* message;
+    const char* replaced;  // the bitmap moved away for the case
+    std::function<void(const fs::path&)> instead;  // what stands in its place
+    std::string message;
   };
+  const auto write = [](std::string bytes) { return [bytes](const fs::path& p) { std::ofstream(p, std::ios::binary) << bytes; }; };
+  const std::string fieldPath = (bmp.dir / "field.bmp").string();
   const Case cases[] = {
-      {"ball too big", {5, 6}, nullptr, "ball's pixel radius is 5"},
-      {"robot too small", {4, 3}, nullptr, "robot 1's pixel radius is 3"},
-      {"no field bitmap", {4, 6}, "field.bmp", "field.bmp"},
-      {"no sprite", {4, 6}, "R6Blue.bmp", "R6Blue.bmp"},
+      {"ball too big", {5, 6}, nullptr, nullptr, "ball's pixel radius is 5"},
+      {"robot too small", {4, 3}, nullptr, nullptr, "robot 1's pixel radius is 3"},
+      {"no field bitmap", {4, 6}, "field.bmp", nullptr, fieldPath + ": No such file or directory"},
+      {"no sprite", {4, 6}, "R6Blue.bmp", nullptr, "R6Blue.bmp: No such file or directory"},
+      {"a FIFO", {4, 6}, "field.bmp", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       fieldPath + ": not a regular file but a FIFO"},
+      {"a link to a device", {4, 6}, "field.bmp", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       fieldPath + ": not a regular file but a character device"},
+      {"a folder", {4, 6}, "field.bmp", [](const fs::path& p) { fs::create_directory(p); },
+       fieldPath + ": not a regular file but a directory"},
+      {"no BMP", {4, 6}, "field.bmp", write(std::string(5000, 'Z')), fieldPath + ": it is not a BMP picture"},
+      {"cut short", {4, 6}, "field.bmp", write(field.substr(0, field.size() / 2)), fieldPath + ": its pixels are cut short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MatchFrames f = TwoBodies({{0, 0, 0, {}}});
     f.PixelRadius = c.radii;
-    if (c.removed) fs::rename(bmp.dir / c.removed, bmp.dir / "moved");
+    if (c.replaced) fs::rename(bmp.dir / c.replaced, bmp.dir / "moved");
+    if (c.instead) c.instead(bmp.dir / c.replaced);
     std::ostringstream out;
     try {
       WriteMatchPage(f, bmp.dir, out);
@@ -126,7 +146,10 @@ TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
     EXPECT_TRUE(out.str().empty());
-    if (c.removed) fs::rename(bmp.dir / "moved", bmp.dir / c.removed);
+    if (c.replaced) {
+      fs::remove_all(bmp.dir / c.replaced);
+      fs::rename(bmp.dir / "moved", bmp.dir / c.replaced);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // vfoot-replay --html: a page from a recording, and none at all from a file
 // that is not one or when the page cannot be made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,16 +34,25 @@ TEST(ReplayPage, WritesThePageOfARecordingAndNoneWhenItCannot) {
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(page.find("\"frames\":401"), std::string::npos);
 
+  // Bitmaps the pictures refuse too; messages name them by their full paths.
+  ScratchFolder bad;
+  fs::copy(fs::path(VFOOT_MATCH_DIR) / "BMP", bad.path() / "BMP");
+  fs::remove(bad.path() / "BMP" / "field.bmp");
+  ASSERT_EQ(::mkfifo((bad.path() / "BMP" / "field.bmp").c_str(), 0600), 0);
+  const std::string fifoSaid = "no page written: cannot load the bitmap " + (bad.path() / "BMP" / "field.bmp").string() +
+                               ": not a regular file but a FIFO";
+
   struct Case {
     const char* what;
     std::string command;
-    const char* said;
+    std::string said;
   };
   const Case cases[] = {
       {"cut short", Replay(dir / "cut.vfr", dir / "cut.html"), "cut.vfr"},
       {"not a recording", Replay(dir / "noise.vfr", dir / "noise.html"), "noise.vfr"},
       {"missing", Replay(dir / "none.vfr", dir / "none.html"), "none.vfr"},
       {"no bitmaps", Replay(recording, dir / "nobmp.html", "--dir '" + dir.string() + "'"), "no page written"},
+      {"a FIFO as a bitmap", Replay(recording, dir / "fifo.html", "--dir '" + bad.path().string() + "/BMP/..'"), fifoSaid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

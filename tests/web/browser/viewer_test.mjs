@@ -23,7 +23,7 @@ const head = exported(0, 1);
 const last = head.last_tick;
 const goalTicks = head.goals.map((g) => g.tick);
 const stretches = [[0, 1], [Math.floor(last / 3), Math.floor(last / 3) + 1], [last - 1, last],
-  ...goalTicks.map((t) => [t - 1, t + 1])];
+  ...goalTicks.map((t) => [t - 1, Math.min(t + 1, last)])];
 const samples = stretches.flatMap(([from, to]) => exported(from, to).frames);
 
 const READY = `new Promise((done) => {
