@@ -2,8 +2,10 @@
 #include "agents/agent_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cfenv>
+#include <cstring>
 #include <optional>
 
 #include "agents/agents.h"
@@ -37,6 +39,23 @@ void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entr
   entry = reinterpret_cast<AgentEntry>(FindEntry(library, name.c_str(), problem));
 }
 
+// Called, a variable would only fault on every call. The loader knows the
+// symbol's type; when the symbol it finds at the address is not the one by
+// that name (a resolved indirect function lies elsewhere), nothing is
+// concluded.
+std::optional<std::string> DataSymbolProblem(void* address, const char* name) {
+  Dl_info info{};
+  void* entry = nullptr;  // the symbol's ElfW(Sym)
+  if (dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr || info.dli_sname == nullptr ||
+      std::strcmp(info.dli_sname, name) != 0) {
+    return std::nullopt;
+  }
+  const unsigned type = ELF64_ST_TYPE(static_cast<const ElfW(Sym)*>(entry)->st_info);
+  if (type != STT_OBJECT && type != STT_COMMON && type != STT_TLS) return std::nullopt;
+  return std::string(info.dli_fname != nullptr ? info.dli_fname : "the library") + ": " + name +
+         " is a variable, not a function";
+}
+
 }  // namespace
 
 void* OpenLibrary(const std::filesystem::path& path, std::string& problem) {
@@ -64,7 +83,14 @@ void* OpenLibrary(const std::filesystem::path& path, std::string& problem) {
 void* FindEntry(void* library, const char* name, std::string& problem) {
   dlerror();
   void* address = dlsym(library, name);
-  if (address == nullptr) problem = LoaderMessage((std::string(name) + " not found").c_str());
+  if (address == nullptr) {
+    problem = LoaderMessage((std::string(name) + " not found").c_str());
+    return nullptr;
+  }
+  if (const auto data = DataSymbolProblem(address, name)) {
+    problem = *data;
+    return nullptr;
+  }
   return address;
 }
 

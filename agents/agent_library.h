@@ -14,7 +14,8 @@ namespace vfoot {
 void* OpenLibrary(const std::filesystem::path& path, std::string& problem);
 
 // Address of the exported function `name` in `library`, or nullptr with the
-// loader's message in `problem`.
+// loader's message in `problem`; also nullptr when `name` is a variable
+// ("LIB: Team1_Agent is a variable, not a function").
 void* FindEntry(void* library, const char* name, std::string& problem);
 
 }  // namespace vfoot

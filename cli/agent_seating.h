@@ -1,8 +1,11 @@
-// The runner's side of seating the agents: its options as seat options, and
-// the per-team report of the JSON output.
+// The runner's side of seating the agents: its options as seat options,
+// where in-process agents' output goes, and the per-team report of the JSON
+// output.
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +15,14 @@
 
 namespace vfoot::cli {
 
+// `path` made absolute, its "." parts dropped.
+std::filesystem::path AbsolutePath(const std::filesystem::path& path);
+
 sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options);
+
+// Where --agent-log puts what in-process agents print (one file for both
+// teams), or nullopt without --agent-log.
+std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options);
 
 // Both teams' reports after the match (team 1 scores into the right goal).
 std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match);

@@ -7,6 +7,8 @@
 #include "cli/recording_options.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
+#include "options/number_checks.h"
+#include "sandbox/call_limit.h"
 
 namespace vfoot {
 namespace {
@@ -20,6 +22,18 @@ bool ParseReal(const std::string& text, double& value) {
   return true;
 }
 
+// An empty name would be taken for the working directory, or fail deep in
+// the loader with a message that names nothing.
+CLI::Validator NotEmpty(const std::string& wanted) {
+  return CLI::Validator(
+      [wanted](std::string& text) { return text.empty() ? "needs " + wanted + ", not an empty name" : std::string(); },
+      "", "");
+}
+
+CLI::Validator WholeInt32() {
+  return vfoot::options::WholeNumber(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
 }  // namespace
 
 std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
@@ -27,16 +41,17 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   vfoot::options::ConfigureApp(*app, "vfoot-match",
                     "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
                     "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder")->check(NotEmpty("a match folder"));
   vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
   app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s, or fewer when the match ends first\n"
                   "(required when the half length is 0)")
       ->type_name("N")
-      ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
+      ->transform(vfoot::options::WholeNumber(0));
   app->add_option("--seed", options.Seed,
                   "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
                   "and the seed used is printed (the first line, or \"seed\" with --json)")
-      ->type_name("S");
+      ->type_name("S")
+      ->transform(WholeInt32());
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
                 "also print two hashes once, at the end: \"snapshot hash\", one FNV-1a\n"
@@ -44,7 +59,8 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                 "tick, and \"state hash\", of every field of the final match state");
   auto* hand = app->add_option("--hand", options.HandNumber,
                                "steer robot N by hand toward the field point given by --target")
-                   ->type_name("N");
+                   ->type_name("N")
+                   ->transform(WholeInt32());
   auto* target = app->add_option_function<std::string>(
                         "--target",
                         [&options](const std::string& text) {
@@ -61,11 +77,13 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                      ->type_name("X,Y");
   app->add_option("--team1", options.Team1Library,
                   "play team 1 with the agent library PATH instead of the folder's Team1 library")
-      ->type_name("PATH");
+      ->type_name("PATH")
+      ->check(NotEmpty("an agent library file"));
   app->add_option("--team2", options.Team2Library,
                   "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
                   "one file may play both sides")
-      ->type_name("PATH");
+      ->type_name("PATH")
+      ->check(NotEmpty("an agent library file"));
   app->add_flag("--in-process", options.InProcess,
                 "call the agents in this process, as the window does, instead of in a\n"
                 "locked-down host process per team (for debugging an agent)");
@@ -73,24 +91,25 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "wall time one agent call may take, in milliseconds (default 1000); a call\n"
                   "over it gives its robot zero commands and its host is started afresh")
       ->type_name("MS")
-      ->check(CLI::Range(int64_t{1}, int64_t{3600} * 1000));
+      ->transform(vfoot::options::WholeNumber(1, sandbox::MaxCallLimitMilliseconds));
   app->add_option("--team-cpu", options.TeamCpuSeconds,
                   "processor seconds each team's agent may use over the match (default 600);\n"
                   "after that its robots get zero commands")
       ->type_name("S")
-      ->check(CLI::PositiveNumber);
+      ->check(vfoot::options::PositiveNumber());
   app->add_option("--team-memory", options.TeamMemoryMegabytes,
                   "address space each team's agent host may use, in MiB (default 1024)")
       ->type_name("MB")
-      ->check(CLI::Range(int64_t{16}, int64_t{1} << 20));
+      ->transform(vfoot::options::WholeNumber(16, int64_t{1} << 20));
   app->add_option("--sandbox-spin", options.SandboxSpinMicroseconds,
                   "microseconds the simulator and a host busy-wait for each other before\n"
                   "sleeping (default 200); 0 suits many matches at once on a busy machine")
       ->type_name("US")
-      ->check(CLI::Range(int64_t{0}, int64_t{1000000}));
+      ->transform(vfoot::options::WholeNumber(0, 1000000));
   app->add_option("--agent-log", options.AgentLogDir,
                   "write what the agents print to DIR/team1.log and DIR/team2.log (at most\n"
-                  "1 MiB each) instead of discarding it")
+                  "1 MiB each) instead of discarding it; in-process to DIR/agents.log, both\n"
+                  "teams together (else to standard error)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
   AddRecordingOptions(*app, options);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/call_limit.h"
+
 namespace vfoot {
 
 struct RunnerOptions {
@@ -24,7 +26,7 @@ struct RunnerOptions {
   // The agent sandbox: off, the wall time of a call, each team's processor
   // time, and where the agents' own output goes.
   bool InProcess = false;
-  int64_t CallLimitMilliseconds = 1000;
+  int64_t CallLimitMilliseconds = sandbox::DefaultCallLimitMilliseconds;
   double TeamCpuSeconds = 600;
   int64_t TeamMemoryMegabytes = 1024;
   int64_t SandboxSpinMicroseconds = 200;

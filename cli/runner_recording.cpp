@@ -72,8 +72,4 @@ bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side
   return DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
 }
 
-bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match) {
-  return CloseRecording(side, match) && DrawRecordedPicture(options, side, match);
-}
-
 }  // namespace vfoot::cli

@@ -42,7 +42,4 @@ bool CloseRecording(RecordingSide& side, const Match& match);
 // first and a picture that fails costs no result.
 bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match);
 
-// CloseRecording, then DrawRecordedPicture when it closed.
-bool FinishRecordingSide(const RunnerOptions& options, RecordingSide& side, const Match& match);
-
 }  // namespace vfoot::cli

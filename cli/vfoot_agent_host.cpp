@@ -4,24 +4,22 @@
 // and prints one JSON line saying what it exports.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "options/command_line.h"
+#include "options/number_checks.h"
 #include "options/program_path.h"
 #include "sandbox/agent_host.h"
+#include "sandbox/call_limit.h"
 #include "sandbox/probe.h"
 
-namespace {
-
-constexpr int64_t ProbeMilliseconds = 1000;
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using vfoot::options::WholeNumber;
   std::string probe;
   bool serve = false;
-  int64_t limit = ProbeMilliseconds;
+  int64_t limit = vfoot::sandbox::DefaultCallLimitMilliseconds;
   vfoot::sandbox::HostArguments host;
   CLI::App app;
   vfoot::options::ConfigureApp(app, "vfoot-agent-host",
@@ -29,20 +27,27 @@ int main(int argc, char** argv) {
                                "--probe LIB loads LIB in such a host and prints what it exports as JSON.");
   auto* probeOption = app.add_option("--probe", probe, "load LIB in a locked-down host and report on it")
                           ->type_name("LIB");
+  // The same range as the runner's --call-limit, which sets the hosts' time to load.
   app.add_option("--call-limit", limit, "wall time allowed for loading, in milliseconds (default 1000)")
       ->type_name("MS")
-      ->check(CLI::PositiveNumber)
+      ->transform(WholeNumber(1, vfoot::sandbox::MaxCallLimitMilliseconds))
       ->needs(probeOption);
-  // Set by the simulator only.
+  // Set by the simulator only, so hidden from the help.
   auto* serveFlag = app.add_flag("--serve", serve)->group("");
   app.add_option("--library", host.Library)->group("")->needs(serveFlag);
-  app.add_option("--team", host.Team)->group("")->needs(serveFlag)->check(CLI::Range(0, 2));
-  app.add_option("--count", host.Count)->group("")->needs(serveFlag)->check(CLI::Range(0, 1 << 20));
-  app.add_option("--channel", host.Channel)->group("")->needs(serveFlag);
+  app.add_option("--team", host.Team)->group("")->needs(serveFlag)->transform(WholeNumber(0, 2));
+  app.add_option("--count", host.Count)->group("")->needs(serveFlag)->transform(WholeNumber(0, 1 << 20));
+  app.add_option("--channel", host.Channel)
+      ->group("")
+      ->needs(serveFlag)
+      ->transform(WholeNumber(0, std::numeric_limits<int>::max()));
   app.add_flag("--own-ipc", host.OwnIpc)->group("")->needs(serveFlag);
-  app.add_option("--spin-us", host.SpinMicroseconds)->group("")->needs(serveFlag)->check(CLI::Range(0, 1000000));
-  serveFlag->excludes(probeOption);
+  app.add_option("--spin-us", host.SpinMicroseconds)->group("")->needs(serveFlag)->transform(WholeNumber(0, 1000000));
   if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
+  // Checked here rather than declared: the help would name the hidden flag.
+  if (serve && probeOption->count() > 0) {
+    return vfoot::options::ReportUsageError(app, "--probe cannot go with --serve");
+  }
 
   if (serve) return vfoot::sandbox::RunHost(host);
   if (probe.empty()) {

@@ -2,6 +2,9 @@
 // (same loading, same agents, same 0.05 s ticks), as fast as it can.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "cli/runner_recording.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
+#include "config/find_file.h"
 #include "match/match.h"
+#include "sandbox/in_process_output.h"
 #include "sim/state_hash.h"
 
 namespace {
@@ -47,27 +52,29 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-void PrintText(const Outcome& outcome, const Match& match, const vfoot::RunnerOptions& options,
+void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const vfoot::RunnerOptions& options,
                const vfoot::AgentTable& agents) {
   const bool hash = options.Hash;
-  std::printf("seed %d\n", match.SeedUsed);
-  vfoot::cli::PrintTeamAgents(stdout, agents);
+  std::fprintf(out, "seed %d\n", match.SeedUsed);
+  vfoot::cli::PrintTeamAgents(out, agents);
   for (const Goal& g : outcome.Goals) {
     const auto whole = static_cast<long long>(g.Clock);
-    std::printf("goal  half %d  %lld:%02lld  %s goal  %s\n", g.Half, whole / 60, whole % 60,
-                g.Result == 1 ? "right" : "left", vfoot::cli::GoalScorer(g.Result, g.GoalsRight, g.GoalsLeft).c_str());
+    std::fprintf(out, "goal  half %d  %lld:%02lld  %s goal  %s\n", g.Half, whole / 60, whole % 60,
+                 g.Result == 1 ? "right" : "left",
+                 vfoot::cli::GoalScorer(g.Result, g.GoalsRight, g.GoalsLeft).c_str());
   }
   if (outcome.StoppedAtFinalWhistle) {
-    std::printf("%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
+    std::fprintf(out, "%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
   }
-  std::printf("final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
+  std::fprintf(out, "final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
   if (hash) {
-    std::printf("snapshot hash %s\n", Hex(outcome.BlockHash).c_str());
-    std::printf("state hash %s\n", Hex(outcome.StateHash).c_str());
+    std::fprintf(out, "snapshot hash %s\n", Hex(outcome.BlockHash).c_str());
+    std::fprintf(out, "state hash %s\n", Hex(outcome.StateHash).c_str());
   }
 }
 
-void PrintJson(const Outcome& outcome, const Match& match, bool hash, const nlohmann::ordered_json& teams) {
+void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool hash,
+               const nlohmann::ordered_json& teams) {
   nlohmann::ordered_json j;
   j["score"] = {{"right", match.State.GoalsRight},
                 {"left", match.State.GoalsLeft},
@@ -90,7 +97,22 @@ void PrintJson(const Outcome& outcome, const Match& match, bool hash, const nloh
     j["state_hash"] = Hex(outcome.StateHash);
   }
   j["wall_seconds"] = outcome.WallSeconds;
-  std::printf("%s\n", j.dump().c_str());
+  std::fprintf(out, "%s\n", j.dump().c_str());
+}
+
+// A DIR that is there but is no folder: the configuration reader would only
+// say "no such folder".
+std::optional<vfoot::ConfigError> NoFolder(const std::string& dir) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(dir, ec).type();
+  if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory ||
+      type == std::filesystem::file_type::none) {
+    return std::nullopt;
+  }
+  const std::string kind =
+      type == std::filesystem::file_type::regular ? "a regular file" : vfoot::IrregularFileKind(dir).value_or("a file");
+  return vfoot::ConfigError(vfoot::ConfigError::Kind::CannotOpen, "arg.cfg", 0, "",
+                            dir + " is not a folder but " + kind, dir);
 }
 
 Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::Recorder* recorder) {
@@ -134,6 +156,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<Match> match;
   vfoot::cli::RecordingSide recording;
   try {
+    if (options.From.empty()) {
+      if (auto error = NoFolder(options.Dir)) throw *error;
+    }
     vfoot::LoadOptions load;
     load.Seed = options.Seed;
     // Every run of this program is a fresh process: a seed from the time
@@ -159,6 +184,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  // In-process the agents print to this process's standard output: set
+  // apart before their libraries load, for as long as the process lives.
+  std::FILE* out = stdout;
+  std::unique_ptr<vfoot::sandbox::InProcessOutput> outputAside;
+  if (options.InProcess) {
+    std::string problem;
+    outputAside = std::make_unique<vfoot::sandbox::InProcessOutput>(vfoot::cli::InProcessLog(options), problem);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "vfoot-match: %s; what the agents print goes to standard error\n", problem.c_str());
+    }
+    out = outputAside->Stream();
+  }
+
   std::unique_ptr<vfoot::sandbox::SeatedTeams> teams;
   try {
     teams = std::make_unique<vfoot::sandbox::SeatedTeams>(options.Dir, match->Game.Count,
@@ -168,6 +206,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const vfoot::AgentTable& agents = teams->Table();
+  for (const std::string& problem : teams->LogProblems()) std::fprintf(stderr, "vfoot-match: %s\n", problem.c_str());
   vfoot::ReportAgentProblems(stderr, "vfoot-match", agents);
   match->Agents = teams->Seats();
   // Agent fault containment stays installed for the whole match instead of
@@ -185,15 +224,22 @@ int main(int argc, char** argv) {
   // The result is printed once no agent runs any more.
   teams->Finish(match->Faults, match->Tick);
   const auto reports = vfoot::cli::TeamReports(*teams, *match);
-  if (!vfoot::cli::FinishRecordingSide(options, recording, *match)) return 1;
+  // A recording or picture that fails costs no result: it is printed first.
+  const bool recorded = vfoot::cli::CloseRecording(recording, *match);
   if (options.Json) {
-    PrintJson(outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
+    PrintJson(out, outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
   } else {
-    PrintText(outcome, *match, options, agents);
+    PrintText(out, outcome, *match, options, agents);
     for (const auto& report : reports) {
-      if (const std::string line = vfoot::sandbox::FaultLine(report); !line.empty()) std::printf("%s\n", line.c_str());
+      if (const std::string line = vfoot::sandbox::FaultLine(report); !line.empty()) {
+        std::fprintf(out, "%s\n", line.c_str());
+      }
     }
   }
-  std::fflush(stdout);
+  // In-process the libraries unload as the process ends, and one that
+  // crashes then ends it before stdio would flush: the result, and what the
+  // agents printed, are out before.
+  std::fflush(nullptr);
+  if (!recorded || !vfoot::cli::DrawRecordedPicture(options, recording, *match)) return 1;
   return 0;
 }

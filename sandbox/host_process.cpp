@@ -152,7 +152,7 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   pid_ = static_cast<pid_t>(pid);
   hasCpuClock_ = clock_getcpuclockid(pid_, &cpuClock_) == 0;
   status_ = 0;
-  endedCpu_ = 0;
+  killed_ = false;
   return true;
 }
 
@@ -178,14 +178,31 @@ HostStart HostProcess::WaitReady(int64_t nanoseconds) {
 
 void HostProcess::Reap(int options) {
   if (pid_ <= 0) return;
+  // Looked at first without reaping: until it is reaped its clock can still
+  // be read, whereas wait4's usage would add the children it waited for.
+  siginfo_t info{};
+  int got;
+  do {
+    got = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT | options);
+  } while (got != 0 && errno == EINTR);
+  if (got != 0) {
+    if (errno == ECHILD) {  // reaped by someone else: nothing left to learn
+      status_ = 0;
+      pid_ = -1;
+    }
+    return;
+  }
+  if (info.si_pid != pid_) return;  // still runs (WNOHANG)
+  timespec own{};
+  const bool clockRead = hasCpuClock_ && clock_gettime(cpuClock_, &own) == 0;
   int status = 0;
   rusage usage{};
-  const pid_t got = wait4(pid_, &status, options, &usage);
-  if (got == pid_ || (got < 0 && errno == ECHILD)) {
-    status_ = status;
-    endedCpu_ = got == pid_ ? Seconds(usage.ru_utime) + Seconds(usage.ru_stime) : 0;
-    pid_ = -1;
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  status_ = status;
+  endedCpu_ += clockRead ? static_cast<double>(own.tv_sec) + static_cast<double>(own.tv_nsec) * 1e-9
+                         : Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  pid_ = -1;
 }
 
 bool HostProcess::Alive() {
@@ -195,6 +212,7 @@ bool HostProcess::Alive() {
 
 void HostProcess::Kill() {
   if (pid_ <= 0) return;
+  killed_ = true;
   kill(pid_, SIGKILL);
   Reap(0);
 }
@@ -209,10 +227,16 @@ bool HostProcess::WaitExit(int64_t nanoseconds) {
 }
 
 double HostProcess::CpuSeconds() const {
-  if (pid_ <= 0) return endedCpu_;
   timespec t{};
-  if (!hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return 0;
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  if (pid_ <= 0 || !hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return endedCpu_;
+  return endedCpu_ + static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool HostProcess::EndedAtCpuLimit() const {
+  if (pid_ > 0 || killed_) return false;
+  // The host ends itself as 128 + N on a signal it catches (SIGXCPU).
+  return (WIFSIGNALED(status_) && (WTERMSIG(status_) == SIGKILL || WTERMSIG(status_) == SIGXCPU)) ||
+         (WIFEXITED(status_) && WEXITSTATUS(status_) == 128 + SIGXCPU);
 }
 
 std::string HostProcess::LoadError() const {

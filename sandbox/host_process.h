@@ -50,8 +50,15 @@ class HostProcess {
   bool WaitExit(int64_t nanoseconds);
   // How it ended: the wait status (valid once it no longer runs).
   int Status() const { return status_; }
-  // Processor time used by this process, whether it still runs or not.
+  // Processor time of every process started through this object: the ones
+  // that ended and the one that runs. Each is read from its own clock, also
+  // once it ended, so the figure does not jump when a process is reaped;
+  // children a host waited for are not counted.
   double CpuSeconds() const;
+  // True when the last process was ended by the kernel at its processor-time
+  // limit (SIGKILL or SIGXCPU that Kill did not send). The kernel judges by
+  // its own sampled time, which CpuSeconds may show a few ms short of it.
+  bool EndedAtCpuLimit() const;
 
   void* Channel() { return channel_; }
   const ChannelLayout& Layout() const { return layout_; }
@@ -66,7 +73,8 @@ class HostProcess {
   clockid_t cpuClock_ = 0;  // the running process's processor-time clock
   bool hasCpuClock_ = false;
   int status_ = 0;
-  double endedCpu_ = 0;  // of the last process, once reaped
+  bool killed_ = false;  // the running or last process was ended by Kill
+  double endedCpu_ = 0;  // of every process reaped so far
   void* channel_ = nullptr;
   ChannelLayout layout_{0};
 };

@@ -1,8 +1,8 @@
 #include "sandbox/sandboxed_agent.h"
 
+#include "sandbox/agent_log.h"
 #include "sandbox/channel_answers.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,8 +32,8 @@ SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem:
                                int32_t count)
     : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
   if (settings_.LogDir) {
-    const auto path = *settings_.LogDir / ("team" + std::to_string(team) + ".log");
-    log_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    log_ = OpenAgentLog(TeamLogPath(*settings_.LogDir, team), logProblem_);
+    if (log_ < 0) logProblem_ += "; what team " + std::to_string(team) + "'s agent prints is discarded";
   }
 }
 
@@ -50,9 +50,12 @@ void SandboxedAgent::Note(const std::string& line) {
   }
 }
 
-double SandboxedAgent::CpuSeconds() const { return retiredCpu_ + host_.CpuSeconds(); }
+double SandboxedAgent::CpuSeconds() const { return host_.CpuSeconds(); }
 
 bool SandboxedAgent::BudgetSpent() {
+  // The kernel's limit is what is left of the budget, rounded up: a host it
+  // ended there has spent the budget, whatever our reading says.
+  if (!host_.Running() && host_.EndedAtCpuLimit()) return true;
   // Reading another process's clock is a system call: between the batches
   // of a fast match it is read every few milliseconds only. The kernel's
   // processor-time limit on the host holds in between.
@@ -67,8 +70,12 @@ bool SandboxedAgent::BudgetSpent() {
 void SandboxedAgent::Retire(const char* why) {
   if (host_.Running()) host_.Kill();
   if (why != nullptr) Note(std::string("the agent host ") + why + ": " + DescribeEnd(host_.Status()));
-  retiredCpu_ += host_.CpuSeconds();
   ready_ = false;
+}
+
+FaultKind SandboxedAgent::LaunchFault(Launched launched) {
+  if (BudgetSpent()) return FaultKind::Budget;
+  return launched == Launched::TimedOut ? FaultKind::TimeLimit : FaultKind::HostDied;
 }
 
 void SandboxedAgent::BeginStart() {
@@ -80,7 +87,9 @@ void SandboxedAgent::BeginStart() {
   spec.OutputFd = log_;
   spec.MemoryBytes = settings_.MemoryBytes;
   const double left = settings_.TeamCpuSeconds - CpuSeconds();
-  spec.CpuSeconds = left > 0 ? static_cast<uint64_t>(std::ceil(left)) : 1;
+  // Past a year the kernel's limit would never matter: none then, and no
+  // conversion of a huge budget that would not fit.
+  spec.CpuSeconds = left > 365.0 * 86400 ? 0 : left > 0 ? static_cast<uint64_t>(std::ceil(left)) : 1;
   spec.OutputBytes = settings_.LogBytes;
   spec.SpinMicroseconds = settings_.SpinMicroseconds;
   std::string problem;
@@ -88,7 +97,7 @@ void SandboxedAgent::BeginStart() {
 }
 
 SandboxedAgent::Launched SandboxedAgent::Await() {
-  if (!host_.Running()) return Launched::Failed;  // it could not be started
+  if (!host_.Running()) return Launched::Died;  // it could not be started
   switch (host_.WaitReady(settings_.CallLimitMilliseconds * Million)) {
     case HostStart::Ready:
       ready_ = true;
@@ -100,12 +109,12 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
       return Launched::Refused;
     case HostStart::Died:
       Retire("ended while loading the library");
-      return Launched::Failed;
+      return Launched::Died;
     case HostStart::TimedOut:
       Retire("took longer than the call limit to load the library and was ended");
-      return Launched::Failed;
+      return Launched::TimedOut;
   }
-  return Launched::Failed;
+  return Launched::Died;
 }
 
 bool SandboxedAgent::FinishStart(std::string& problem) {
@@ -114,7 +123,7 @@ bool SandboxedAgent::FinishStart(std::string& problem) {
     problem = refusal_;
     return false;
   }
-  startFailed_ = launched == Launched::Failed;
+  if (launched != Launched::Ready) startFault_ = LaunchFault(launched);
   return true;
 }
 
@@ -189,9 +198,9 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
       ++i;
       continue;
     }
-    if (startFailed_) {  // the first host never got ready: this call is lost
-      startFailed_ = false;
-      answers[i - first] = FaultAnswer(FaultKind::HostDied);
+    if (startFault_) {  // the first host never got ready: this call is lost
+      answers[i - first] = FaultAnswer(*startFault_);
+      startFault_.reset();
       ++i;
       continue;
     }
@@ -203,8 +212,8 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
         continue;
       }
       ++restarts_;
-      if (Launch() != Launched::Ready) {
-        answers[i - first] = FaultAnswer(FaultKind::HostDied);
+      if (const Launched launched = Launch(); launched != Launched::Ready) {
+        answers[i - first] = FaultAnswer(LaunchFault(launched));
         ++i;
         continue;
       }

@@ -40,7 +40,8 @@ class SandboxedAgent : public TeamAgent {
   // so that both teams' hosts load at the same time. FinishStart is false
   // when the library cannot be played at all (not loadable, no entry
   // point): the team has no agent, for the reason in `problem`. A host that
-  // dies or hangs while loading is a fault of the first call instead.
+  // dies while loading (host_died) or takes longer than the call limit to
+  // load (time_limit) is a fault of the first call instead.
   void BeginStart();
   bool FinishStart(std::string& problem);
 
@@ -48,6 +49,9 @@ class SandboxedAgent : public TeamAgent {
                 AgentAnswer* answers) override;
   bool Stopped() const override { return stopped_; }
   double CpuSeconds() const override;
+  // Why the team's log asked for could not be opened ("" when it was, or
+  // none was asked for); the team plays on, its output discarded.
+  const std::string& LogProblem() const { return logProblem_; }
 
   // Ends the host once the match is over, letting the library's destructors
   // run; one that crashes or hangs is noted in `faults` at `tick`, robot 0.
@@ -56,8 +60,9 @@ class SandboxedAgent : public TeamAgent {
  private:
   enum class Batch { Done, TimedOut, Died };
   // A fresh host: ready; refused by the host, which said why (refusal_);
-  // failed: it died or hung while loading, or could not be started.
-  enum class Launched { Ready, Refused, Failed };
+  // died while loading, or could not be started; overran the call limit
+  // while loading.
+  enum class Launched { Ready, Refused, Died, TimedOut };
   Launched Launch() {
     BeginStart();
     return Await();
@@ -68,18 +73,19 @@ class SandboxedAgent : public TeamAgent {
   void Retire(const char* why);  // ends the host and books its processor time
   void Note(const std::string& line);  // into the team's log, if any
   bool BudgetSpent();
+  FaultKind LaunchFault(Launched launched);  // what a call pays for a host that never got ready
 
   SandboxSettings settings_;
   std::filesystem::path library_;
   int team_;
   int32_t count_;
   int log_ = -1;
+  std::string logProblem_;
   HostProcess host_;
   bool ready_ = false;
-  bool startFailed_ = false;  // the first host never got ready: the first call pays
+  std::optional<FaultKind> startFault_;  // the first host never got ready: the first call pays
   bool stopped_ = false;
   int restarts_ = 0;
-  double retiredCpu_ = 0;
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
   double cpuSeen_ = 0;
   std::string refusal_;

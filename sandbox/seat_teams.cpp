@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace vfoot::sandbox {
 
@@ -29,8 +30,12 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     *problems[t] = files.Problem[t];
     if (!files.Path[t]) continue;
     *paths[t] = *files.Path[t];
-    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, std::filesystem::absolute(*files.Path[t]), t + 1,
-                                                 count);
+    // The host runs elsewhere: it needs the file by its full path.
+    std::error_code ec;
+    auto library = std::filesystem::absolute(*files.Path[t], ec);
+    if (ec) library = *files.Path[t];
+    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, library, t + 1, count);
+    if (!agents[t]->LogProblem().empty()) logProblems_.push_back(agents[t]->LogProblem());
     agents[t]->BeginStart();
   }
   for (int t = 0; t < 2; ++t) {

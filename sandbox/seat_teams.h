@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "agents/agents.h"
 #include "agents/library_agent.h"
@@ -50,6 +51,9 @@ class SeatedTeams {
   // In-process it is the loaded table; sandboxed its entry points stay
   // unset, since the libraries are loaded in the hosts only.
   const AgentTable& Table() const { return table_; }
+  // Each agent log asked for that could not be opened, and why; the match
+  // is played anyway.
+  const std::vector<std::string>& LogProblems() const { return logProblems_; }
 
   // Ends the host processes (their libraries' destructors run; a failure
   // then is noted in `faults` at `tick`), so that nothing of an agent runs
@@ -61,6 +65,7 @@ class SeatedTeams {
 
  private:
   AgentTable table_;
+  std::vector<std::string> logProblems_;
   std::unique_ptr<InProcessTeams> inProcess_;
   std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;
   std::array<TeamAgent*, 2> seats_{};

@@ -64,6 +64,17 @@ TEST(LoadAgents, MissingEntryPointAndMissingLibraryAreProblems) {
   EXPECT_EQ(TurnOf(agents, 1), 0.0);
 }
 
+// Called, a variable would fault on every call: it is refused as it is looked up.
+TEST(LoadAgents, EntryPointThatIsAVariableIsAProblem) {
+  TeamFiles files;
+  const fs::path library = AgentFolder("variable_entry") / "Team1.dll";
+  files.Path = {library, library};
+  const AgentTable agents = LoadAgentFiles(files);
+  EXPECT_EQ(agents.Team1Entry, nullptr);
+  EXPECT_EQ(agents.Team1Problem, library.string() + ": Team1_Agent is a variable, not a function");
+  EXPECT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
+}
+
 TEST(LoadAgents, LibraryConstructorCannotChangeOurFloatingPointEnvironment) {
   // The library flushes denormals to zero as it loads, as fast-math builds do.
   const AgentTable agents = LoadAgents(AgentFolder("flushing"));

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include "run_program.h"
@@ -51,6 +53,19 @@ TEST_F(FolderWithoutAgents, OneFileForBothSidesNeedsBothEntryPoints) {
   EXPECT_EQ(s.err.find("team 1 has no agent"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("team 2 has no agent"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("Team2_Agent"), std::string::npos) << s.err;
+}
+
+TEST_F(FolderWithoutAgents, RelativeLibraryPathsAreShownInFull) {
+  fs::create_directories(dir / "lib");
+  fs::copy_file(MatchDir / "Team1.dll", dir / "lib" / "mine.dll");
+  const std::string full = (dir / "lib" / "mine.dll").string();
+  const std::string given = " --ticks 3 --team1 lib/mine.dll --team2 ./lib/mine.dll";
+  const ProgramResult text = RunProgram(dir, Runner + given);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("\nteam 1 agent " + full + "\nteam 2 agent " + full + "\n"), std::string::npos) << text.out;
+  const ProgramResult json = RunProgram(dir, Runner + given + " --json --in-process");
+  ASSERT_EQ(json.status, 0) << json.err;
+  for (const auto& team : nlohmann::json::parse(json.out)["teams"]) EXPECT_EQ(team["library"], full);
 }
 
 TEST_F(FolderWithoutAgents, AFolderOrAFifoIsNoLibrary) {

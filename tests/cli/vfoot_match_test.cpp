@@ -195,12 +195,21 @@ TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {
 TEST_F(ScratchMatch, BadUsageExitsWithTwo) {
   // --hand must name a robot of this match (robots 1 to 10).
   for (const char* args : {"--bogus", "--ticks", "--hand 3", "--hand 11 --target 0,0", "--hand 0 --target 0,0",
-                           "--default-match ."}) {
+                           "--default-match .", "--team1 ''", "''"}) {
     const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage: vfoot-match"), std::string::npos) << args;
     EXPECT_EQ(r.out, "") << args;
   }
+}
+
+// Said as what it is, not "no such folder"; still the configuration's exit status.
+TEST_F(ScratchMatch, ADirThatIsAFileIsNamedAsOne) {
+  const ProgramResult r = Run("arg.cfg --ticks 10");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string file = (dir / "arg.cfg").string();
+  EXPECT_EQ(r.err, "vfoot: cannot open " + file + "/arg.cfg: " + file + " is not a folder but a regular file\n");
 }
 
 TEST_F(ScratchMatch, EndlessHalvesNeedTicks) {

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Misbehaviour{"aborts", "host_died", "stopped"},
                       Misbehaviour{"raises", "host_died", "stopped"},
                       Misbehaviour{"faults_in_constructor", "host_died", "stopped"},
-                      Misbehaviour{"hangs_in_constructor", "host_died", "stopped"},
+                      // Loading gets the call limit as a call does.
+                      Misbehaviour{"hangs_in_constructor", "time_limit", "stopped"},
                       Misbehaviour{"faults_in_destructor", "host_died", "faulted"},
                       Misbehaviour{"keeps_writing_from_a_thread", "host_died", "stopped"},
                       Misbehaviour{"exhausts_memory", "processor_fault", "faulted"},

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProbeCase{"ExampleTeam", MatchDir / "Team1.dll", true, true, true, ""},
                       ProbeCase{"Team1Only", fs::path(VFOOT_AGENT_FOLDERS) / "flushing" / "Team1.dll", true, true,
                                 false, ""},
+                      // Its Team1_Agent is a variable: no entry point.
+                      ProbeCase{"VariableEntry", fs::path(VFOOT_AGENT_FOLDERS) / "variable_entry" / "Team1.dll",
+                                true, false, true, ""},
                       ProbeCase{"Missing", "absent.dll", false, false, false, "No such file"},
                       ProbeCase{"Folder", "folder.dll", false, false, false, "is a directory"},
                       ProbeCase{"Fifo", "fifo.dll", false, false, false, "is a FIFO"},
@@ -81,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"EndlessConstructor", Misbehaving("hangs_in_constructor"), false, false,
                                 false, "longer than 300 ms"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProbeCommandLine, TakesTheRunnersCallLimitsAndHelpsPlainly) {
+  const std::string library = (MatchDir / "Team1.dll").string();
+  struct Case {
+    std::string limit;
+    int status;
+  };
+  for (const Case& c : {Case{"3600000", 0}, Case{"0300", 0}, Case{"3600001", 2}, Case{"99999999999", 2},
+                        Case{"0", 2}, Case{"1.5", 2}}) {
+    const ProgramResult r = RunProgram(MatchDir, Host + " --probe " + library + " --call-limit " + c.limit);
+    EXPECT_EQ(r.status, c.status) << c.limit << ": " << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("must be a whole number from 1 to 3600000"), std::string::npos) << r.err;
+    }
+  }
+  // The options only the simulator gives stay out of the help, also as
+  // what --probe cannot go with.
+  const ProgramResult help = RunProgram(MatchDir, Host + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--probe LIB"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("--serve"), std::string::npos) << help.out;
+}
 
 }  // namespace
 }  // namespace vfoot

@@ -34,6 +34,7 @@
 #define CHATTERS 16
 #define REPORTS_ITS_PLACE 17
 #define BURNS_PROCESSOR_TIME 18
+#define BURNS_FOR_A_WHILE 19
 
 /* Each kind uses some of these. */
 __attribute__((unused)) static int* volatile nowhere = NULL;
@@ -147,6 +148,18 @@ static void Misbehave(void* block, int32_t number) {
    * match of such calls spends any small budget. */
   const clock_t end = clock() + CLOCKS_PER_SEC / 50;
   while (clock() < end) {
+  }
+#elif MISBEHAVIOUR == BURNS_FOR_A_WHILE
+  /* 5 ms of processor time on each of its first 50 calls, 0.25 s in all,
+   * then nothing: what its team's hosts used is known. By the thread's
+   * clock: under a processor-time limit the process clock moves in ticks. */
+  static int calls;
+  if (calls++ < 50) {
+    struct timespec start, now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    do {
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 5000000L);
   }
 #elif MISBEHAVIOUR == CHATTERS
   for (int line = 0; line < 200; ++line) {
