@@ -65,7 +65,8 @@ TEST_F(FolderWithoutAgents, RelativeLibraryPathsAreShownInFull) {
   EXPECT_NE(text.out.find("\nteam 1 agent " + full + "\nteam 2 agent " + full + "\n"), std::string::npos) << text.out;
   const ProgramResult json = RunProgram(dir, Runner + given + " --json --in-process");
   ASSERT_EQ(json.status, 0) << json.err;
-  for (const auto& team : nlohmann::json::parse(json.out)["teams"]) EXPECT_EQ(team["library"], full);
+  const nlohmann::json result = nlohmann::json::parse(json.out);
+  for (const auto& team : result["teams"]) EXPECT_EQ(team["library"], full);
 }
 
 TEST_F(FolderWithoutAgents, AFolderOrAFifoIsNoLibrary) {

@@ -222,7 +222,13 @@ TEST_F(DamagedRecording, AFlippedByteKeepsEveryRecordBeforeIt) {
 // or exhausting the machine: exits 0 after printing why `file` is refused.
 [[noreturn]] void ReadInABoundedChild(const fs::path& file) {
   ::alarm(5);
-#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer reserves far more address space than any cap allows.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VFOOT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VFOOT_ADDRESS_SANITIZER)
   const rlimit memory{rlim_t{4} << 30, rlim_t{4} << 30};
   ::setrlimit(RLIMIT_AS, &memory);
 #endif

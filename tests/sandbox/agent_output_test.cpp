@@ -3,7 +3,6 @@
 // or one shared log; a log that cannot be written is named once.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -74,7 +73,9 @@ TEST_F(AgentOutput, InProcessItIsSetApartFromTheResult) {
 TEST_F(AgentOutput, InProcessTheResultIsOutBeforeTheLibrariesUnload) {
   const ProgramResult r =
       RunProgram(MatchDir, Runner + " --in-process --ticks 5 --json --team1 " + Misbehaving("faults_in_destructor"));
-  EXPECT_EQ(r.status, 128 + SIGSEGV);
+  // The crash ends the runner: by the signal, or with a sanitizer's report
+  // and status in a sanitizer build.
+  EXPECT_NE(r.status, 0);
   EXPECT_EQ(json::parse(r.out)["ticks"], 5) << r.out;
 }
 
