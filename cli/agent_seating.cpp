@@ -1,43 +1,28 @@
 #include "cli/agent_seating.h"
 
-#include <system_error>
-
+#include "config/find_file.h"
 #include "options/program_path.h"
 #include "sandbox/agent_log.h"
 
 namespace vfoot::cli {
-
-std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(path, ec);
-  if (ec) return path;
-  // Only "." parts go: dropping "dir/.." could name another file where dir
-  // is a link.
-  std::filesystem::path shown;
-  for (const auto& part : absolute) {
-    if (part != ".") shown /= part;
-  }
-  return shown;
-}
-
 sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   sandbox::SeatOptions seat;
   seat.Sandboxed = !options.InProcess;
   // Every message and the JSON name a library by its full path.
-  if (options.Team1Library) seat.Given[0] = AbsolutePath(*options.Team1Library);
-  if (options.Team2Library) seat.Given[1] = AbsolutePath(*options.Team2Library);
+  if (options.Team1Library) seat.Given[0] = FullPath(*options.Team1Library);
+  if (options.Team2Library) seat.Given[1] = FullPath(*options.Team2Library);
   seat.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;
   seat.Sandbox.MemoryBytes = static_cast<uint64_t>(options.TeamMemoryMegabytes) << 20;
-  if (options.AgentLogDir) seat.Sandbox.LogDir = AbsolutePath(*options.AgentLogDir);
+  if (options.AgentLogDir) seat.Sandbox.LogDir = FullPath(*options.AgentLogDir);
   return seat;
 }
 
 std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options) {
   if (!options.AgentLogDir) return std::nullopt;
-  return sandbox::SharedLogPath(AbsolutePath(*options.AgentLogDir));
+  return sandbox::SharedLogPath(FullPath(*options.AgentLogDir));
 }
 
 std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match) {

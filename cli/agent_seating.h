@@ -15,9 +15,6 @@
 
 namespace vfoot::cli {
 
-// `path` made absolute, its "." parts dropped.
-std::filesystem::path AbsolutePath(const std::filesystem::path& path);
-
 sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options);
 
 // Where --agent-log puts what in-process agents print (one file for both

@@ -34,16 +34,20 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
   return frames;
 }
 
+std::filesystem::path BitmapFolder(const std::filesystem::path& matchDir) {
+  return FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
+}
+
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
-                     const std::array<std::string, 2>& teamNames, const char* program, const std::string& home) {
-  const std::filesystem::path bmp = FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
+                     const std::array<std::string, 2>& teamNames) {
+  const std::filesystem::path bmp = BitmapFolder(matchDir);
   std::filesystem::path temporary = out;
   temporary += ".part-" + std::to_string(::getpid());
   try {
     const web::MatchFrames frames = ReplayFrames(replay, teamNames);
     std::ofstream file(temporary, std::ios::binary);
     if (!file) throw web::PageError("cannot write " + temporary.string());
-    web::WriteMatchPage(frames, bmp, file, home);
+    web::WriteMatchPage(frames, bmp, file);
     file.close();
     if (!file) throw web::PageError("cannot write " + temporary.string());
     std::filesystem::rename(temporary, out);
@@ -51,7 +55,7 @@ bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchD
   } catch (const std::exception& e) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    std::fprintf(stderr, "%s: %s: no page written: %s\n", program, out.string().c_str(), e.what());
+    std::fprintf(stderr, "vfoot-replay: %s: no page written: %s\n", out.string().c_str(), e.what());
     return false;
   }
 }

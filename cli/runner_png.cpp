@@ -18,17 +18,7 @@ extern char** environ;
 
 namespace vfoot::cli {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-fs::path FullPath(const std::string& file) {
-  std::error_code ec;
-  const fs::path full = fs::absolute(file, ec);
-  return ec ? fs::path(file) : full.lexically_normal();
-}
-
-}  // namespace
 
 std::string ScratchRecordingPath() {
   std::string pattern = (fs::temp_directory_path() / "vfoot-picture-XXXXXX").string();

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "cli/replay_page.h"
-#include "config/find_file.h"
 #include "record/replay.h"
 #include "tournament/run_matches.h"
 #include "web/match_page.h"
@@ -62,7 +61,7 @@ PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament
   std::error_code ignored;
   fs::create_directories(out.Root() / "viewer", ignored);
   const fs::path matchDir = plan.Settings.MatchDir;
-  const fs::path bmp = FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
+  const fs::path bmp = BitmapFolder(matchDir);
 
   std::mutex lock;
   std::condition_variable changed;

@@ -9,6 +9,7 @@
 #include "cli/replay_pictures.h"
 #include "cli/tick_export.h"
 #include "config/config_error.h"
+#include "config/find_file.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "record/replay.h"
@@ -17,8 +18,7 @@ namespace {
 
 // Messages name the files written by their full paths.
 void MakeFull(std::string& file) {
-  std::error_code ec;
-  if (!file.empty()) file = std::filesystem::absolute(file, ec).lexically_normal().string();
+  if (!file.empty()) file = vfoot::FullPath(file).string();
 }
 
 }  // namespace

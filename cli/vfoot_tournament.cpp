@@ -8,6 +8,7 @@
 #include "cli/tournament_options.h"
 #include "cli/tournament_pages.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "options/program_path.h"
 #include "tournament/cores.h"
 #include "tournament/entrants.h"
@@ -73,7 +74,7 @@ std::string FindRunner() {
 // the runner plays the match folder with the first pairing.
 t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   t::Settings settings;
-  settings.MatchDir = t::NormalFolder(o.MatchDir);
+  settings.MatchDir = vfoot::options::AbsoluteFolder(o.MatchDir);
   settings.SeedsPerPair = o.Seeds;
   settings.MasterSeed = o.MasterSeed;
   settings.Ticks = o.Ticks;

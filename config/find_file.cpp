@@ -35,6 +35,17 @@ std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, 
   return dir / *std::min_element(matches.begin(), matches.end());
 }
 
+std::filesystem::path FullPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return path;
+  std::filesystem::path full;
+  for (const auto& part : absolute) {
+    if (part != ".") full /= part;
+  }
+  return full;
+}
+
 std::optional<std::string> IrregularFileKind(const std::filesystem::path& path) {
   using std::filesystem::file_type;
   std::error_code ec;

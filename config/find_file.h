@@ -14,6 +14,11 @@ namespace vfoot {
 // case; nullopt when there is none.
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, const std::string& name);
 
+// `path` made absolute, its "." parts dropped, so that a message says which
+// file it means; as given when the working directory cannot be known. ".."
+// parts stay: dropping "dir/.." could name another file where dir is a link.
+std::filesystem::path FullPath(const std::filesystem::path& path);
+
 // What `path` is when it is there but no regular file ("a directory", "a
 // FIFO", ...; links followed), nullopt otherwise. Opening a FIFO would wait
 // for a writer, so readers refuse such a path before they open it.

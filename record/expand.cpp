@@ -7,12 +7,6 @@
 
 namespace vfoot::record {
 
-namespace {
-
-const char* const EndsEarly = "the file ends early (the writer stopped before closing it)";
-
-}  // namespace
-
 Expanded Expand(const CompressedSource& source) {
   Expanded out;
   std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
@@ -31,7 +25,7 @@ Expanded Expand(const CompressedSource& source) {
       end = source(input.data(), input.size());
       read += end;
       if (end == 0) {
-        out.Problem = EndsEarly;
+        out.Problem = FileEndsEarly;
         return out;
       }
       if (read > MaxExpandedBytes) {

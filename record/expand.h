@@ -18,6 +18,9 @@ inline constexpr std::size_t MaxExpandedBytes = std::size_t{1} << 29;
 // returns how many; 0 at the end. May throw RecordError.
 using CompressedSource = std::function<std::size_t(char* into, std::size_t size)>;
 
+// Why a file whose compressed data ends before its end record stops.
+inline constexpr const char* FileEndsEarly = "the file ends early (the writer stopped before closing it)";
+
 struct Expanded {
   std::string Bytes;
   std::string Problem;  // why the stream stops early; empty when it ended properly

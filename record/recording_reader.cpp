@@ -1,13 +1,8 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
-#include "config/find_file.h"
+#include "config/regular_file.h"
 #include "record/bytes.h"
 #include "record/checksum.h"
 #include "record/expand.h"
@@ -168,7 +163,7 @@ Recording FromExpanded(const Expanded& expanded, const std::string& name) {
   if (!expanded.Problem.empty() && (problem.empty() || problem.starts_with("a record is cut short"))) {
     problem = expanded.Problem;
   }
-  if (problem.empty() && !r.Complete) problem = "the file ends early (the writer stopped before closing it)";
+  if (problem.empty() && !r.Complete) problem = FileEndsEarly;
   if (r.Keyframes.empty()) throw RecordError(name + ": unusable recording: " + (problem.empty() ? "no keyframe" : problem));
   if (!problem.empty()) {
     r.Complete = false;
@@ -176,36 +171,6 @@ Recording FromExpanded(const Expanded& expanded, const std::string& name) {
                ", the last complete keyframe";
   }
   return r;
-}
-
-// An open file descriptor, closed on every way out.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Up to `size` bytes, fewer only at the end of the file.
-std::size_t ReadFully(int fd, char* into, std::size_t size, const std::string& name) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, into + done, size - done);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw RecordError(name + ": cannot read the recording: " + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
 }
 
 }  // namespace
@@ -224,21 +189,17 @@ Recording ParseRecording(std::string_view file, const std::string& name) {
 
 Recording ReadRecording(const std::filesystem::path& path) {
   const std::string name = path.string();
-  // Opened without waiting, so that a FIFO is refused instead of waited on;
-  // what the descriptor is decides, not what the name was a moment before.
-  const OpenFile file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Fd() < 0) throw RecordError(name + ": cannot open the recording");
-  struct stat about {};
-  if (::fstat(file.Fd(), &about) != 0) throw RecordError(name + ": cannot open the recording: " + std::strerror(errno));
-  if (!S_ISREG(about.st_mode)) {
-    throw RecordError(name + ": not a regular file but " + IrregularFileKind(path).value_or("a file of another kind"));
-  }
-  const int flags = ::fcntl(file.Fd(), F_GETFL);
-  if (flags >= 0) ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK);
-
+  RegularFile file(path);
+  if (file.Irregular()) throw RecordError(name + ": " + file.Problem());
+  if (!file.IsOpen()) throw RecordError(name + ": cannot open the recording");
+  const auto read = [&file, &name](char* into, std::size_t size) {
+    const auto n = file.Read(into, size);
+    if (!n) throw RecordError(name + ": cannot read the recording: " + file.Problem());
+    return *n;
+  };
   char head[FileHeaderBytes];
-  CheckFileHeader(std::string_view(head, ReadFully(file.Fd(), head, sizeof head, name)), name);
-  return FromExpanded(Expand([&](char* into, std::size_t size) { return ReadFully(file.Fd(), into, size, name); }), name);
+  CheckFileHeader(std::string_view(head, read(head, sizeof head)), name);
+  return FromExpanded(Expand(read), name);
 }
 
 }  // namespace vfoot::record

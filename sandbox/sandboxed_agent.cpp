@@ -73,9 +73,10 @@ void SandboxedAgent::Retire(const char* why) {
   ready_ = false;
 }
 
-FaultKind SandboxedAgent::LaunchFault(Launched launched) {
+FaultKind SandboxedAgent::LostCallFault(bool timedOut) {
+  // A host the kernel ended for its processor time spent its budget.
   if (BudgetSpent()) return FaultKind::Budget;
-  return launched == Launched::TimedOut ? FaultKind::TimeLimit : FaultKind::HostDied;
+  return timedOut ? FaultKind::TimeLimit : FaultKind::HostDied;
 }
 
 void SandboxedAgent::BeginStart() {
@@ -123,7 +124,7 @@ bool SandboxedAgent::FinishStart(std::string& problem) {
     problem = refusal_;
     return false;
   }
-  if (launched != Launched::Ready) startFault_ = LaunchFault(launched);
+  if (launched != Launched::Ready) startFault_ = LostCallFault(launched == Launched::TimedOut);
   return true;
 }
 
@@ -213,7 +214,7 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
       }
       ++restarts_;
       if (const Launched launched = Launch(); launched != Launched::Ready) {
-        answers[i - first] = FaultAnswer(LaunchFault(launched));
+        answers[i - first] = FaultAnswer(LostCallFault(launched == Launched::TimedOut));
         ++i;
         continue;
       }
@@ -224,10 +225,7 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
     if (outcome == Batch::Done) break;
     const bool timedOut = outcome == Batch::TimedOut;
     Retire(timedOut ? "overran the call limit and was ended" : "ended during a call");
-    // A host the kernel ended for its processor time spent its budget.
-    answers[i - first] = FaultAnswer(BudgetSpent() ? FaultKind::Budget
-                                     : timedOut    ? FaultKind::TimeLimit
-                                                   : FaultKind::HostDied);
+    answers[i - first] = FaultAnswer(LostCallFault(timedOut));
     ++i;
   }
 }

@@ -70,10 +70,12 @@ class SandboxedAgent : public TeamAgent {
   Launched Await();  // waits until the host BeginStart started is ready
   Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
                  AgentAnswer* answers, int32_t first, int32_t& completed);
-  void Retire(const char* why);  // ends the host and books its processor time
+  void Retire(const char* why);  // ends the host, noting `why` in the team's log
   void Note(const std::string& line);  // into the team's log, if any
   bool BudgetSpent();
-  FaultKind LaunchFault(Launched launched);  // what a call pays for a host that never got ready
+  // What a call pays for a host that died, or overran the call limit,
+  // while loading or during the call.
+  FaultKind LostCallFault(bool timedOut);
 
   SandboxSettings settings_;
   std::filesystem::path library_;

@@ -1,10 +1,10 @@
 #include "tournament/match_folder.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "config/find_file.h"
 #include "tournament/child_process.h"
 
 namespace vfoot::tournament {
@@ -12,13 +12,6 @@ namespace vfoot::tournament {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // The runner's prefix says nothing here: the message is ours now.
 std::string WithoutProgramName(std::string line) {
@@ -28,38 +21,17 @@ std::string WithoutProgramName(std::string line) {
   return line;
 }
 
-// Opening a FIFO would wait for a writer.
 std::string DigestOfRegularFile(const std::string& path) {
-  std::error_code error;
-  if (fs::exists(path, error) && !fs::is_regular_file(path, error)) {
-    throw TournamentError("cannot read " + path + ": not a regular file");
+  if (const auto kind = IrregularFileKind(path)) {
+    throw TournamentError("cannot read " + path + ": not a regular file but " + *kind);
   }
   return Sha256OfFile(path);
 }
 
 }  // namespace
 
-std::string NormalFolder(const std::string& dir) {
-  if (dir.empty()) return dir;
-  std::error_code error;
-  fs::path path = fs::absolute(dir, error);
-  if (error) path = dir;
-  path = path.lexically_normal();
-  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) path = path.parent_path();
-  return path.string();
-}
-
 std::string MatchFilePath(const std::string& dir, const std::string& name) {
-  std::error_code error;
-  const fs::path exact = fs::path(dir) / name;
-  if (fs::exists(exact, error)) return exact.string();
-  std::vector<std::string> variants;
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string entry = it->path().filename().string();
-    if (SameIgnoringAsciiCase(entry, name)) variants.push_back(entry);
-  }
-  if (variants.empty()) return exact.string();
-  return (fs::path(dir) / *std::min_element(variants.begin(), variants.end())).string();
+  return FindFile(dir, name).value_or(fs::path(dir) / name).string();
 }
 
 MatchFileDigests DigestMatchFiles(const std::string& dir) {

@@ -1,4 +1,5 @@
-// The match folder as a tournament keeps it: one normal absolute path, the
+// The match folder as a tournament keeps it: one normal absolute path
+// (options::AbsoluteFolder, so that "m", "./m" and "m/" are one folder), the
 // SHA-256 of the configuration files that decide what a match is, and a
 // check, before anything is written, that the runner can play it.
 #pragma once
@@ -17,10 +18,6 @@ inline const std::array<std::string, 3> MatchConfigFiles = {"arg.cfg", "TEAM1.cf
 
 // File name (as in MatchConfigFiles) -> SHA-256 of its bytes.
 using MatchFileDigests = std::map<std::string, std::string>;
-
-// Absolute and lexically normal, without a trailing separator: "m", "./m"
-// and "m/" are one folder.
-std::string NormalFolder(const std::string& dir);
 
 // Where the runner reads `name` in `dir`: the exact name, else the first
 // case variant in name order (as its configuration layer looks).

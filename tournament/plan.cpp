@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "options/match_folder.h"
 #include "tournament/splitmix.h"
 
 namespace vfoot::tournament {
@@ -83,7 +84,7 @@ Plan PlanFromJson(const std::string& text) {
       entrants.push_back({e.at("name"), e.at("library"), e.at("sha256"), e.at("team1"), e.at("team2")});
     }
     Settings settings;
-    settings.MatchDir = NormalFolder(j.at("match_dir").get<std::string>());
+    settings.MatchDir = options::AbsoluteFolder(j.at("match_dir").get<std::string>());
     if (j.contains("match_files")) {
       for (const auto& [name, digest] : j["match_files"].items()) settings.MatchFiles[name] = digest.get<std::string>();
     }

@@ -16,7 +16,7 @@
 namespace vfoot::tournament {
 
 struct Settings {
-  std::string MatchDir;          // NormalFolder()
+  std::string MatchDir;          // options::AbsoluteFolder()
   MatchFileDigests MatchFiles;   // when planned; empty in plans older than the digests
   int32_t SeedsPerPair = 2;      // matches per pairing and side
   uint64_t MasterSeed = 1;

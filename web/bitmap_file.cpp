@@ -1,15 +1,11 @@
 #include "web/bitmap_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "config/find_file.h"
+#include "config/regular_file.h"
 #include "config/printable.h"
 #include "web/match_page.h"
 
@@ -23,21 +19,6 @@ T At(std::string_view bytes, std::size_t offset) {
   std::memcpy(&value, bytes.data() + offset, sizeof value);
   return value;
 }
-
-// An open file descriptor, closed on every way out.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -88,30 +69,20 @@ std::optional<std::string> BitmapProblem(std::string_view bytes) {
 }
 
 std::vector<unsigned char> ReadBitmapFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(file, ec).lexically_normal();
+  const std::filesystem::path full = FullPath(file);
   const auto refused = [&full](const std::string& why) {
     return PageError("cannot load the bitmap " + Printable(full.string()) + ": " + why);
   };
-  // Opened without waiting, so that a FIFO is refused instead of waited on.
-  const OpenFile in(::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.Fd() < 0) throw refused(std::strerror(errno));
-  struct stat about {};
-  if (::fstat(in.Fd(), &about) != 0) throw refused(std::strerror(errno));
-  if (!S_ISREG(about.st_mode)) {
-    throw refused("not a regular file but " + IrregularFileKind(full).value_or("a file of another kind"));
-  }
+  RegularFile in(full);
+  if (!in.IsOpen()) throw refused(in.Problem());
   std::string bytes;
   char chunk[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(in.Fd(), chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw refused(std::strerror(errno));
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
+    const auto n = in.Read(chunk, sizeof chunk);
+    if (!n) throw refused(in.Problem());
+    bytes.append(chunk, *n);
     if (bytes.size() > MaxBitmapBytes) throw refused("larger than any bitmap of a match (" + std::to_string(MaxBitmapBytes >> 20) + " MiB)");
+    if (*n < sizeof chunk) break;  // the end of the file
   }
   if (const auto problem = BitmapProblem(bytes)) throw refused(*problem);
   return {bytes.begin(), bytes.end()};

@@ -21,6 +21,7 @@ namespace vfoot {
 namespace {
 
 namespace fs = std::filesystem;
+using vfoot::testing::Lines;
 using vfoot::testing::ProgramResult;
 using vfoot::testing::RunProgram;
 using vfoot::testing::Slurp;
@@ -28,13 +29,6 @@ using vfoot::testing::Slurp;
 const std::string Runner = VFOOT_RUNNER;
 const fs::path MatchDir = VFOOT_MATCH_DIR;
 const fs::path SourceMatch = fs::path(VFOOT_SOURCE_DIR) / "default-match";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A scratch match folder: the default configuration files, no agents.
 class ScratchMatch : public ::testing::Test {

@@ -32,7 +32,10 @@ const Layers Allowed = {
     {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
     {"web", {"sim", "sdk", "protocol", "config", "html"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
-    {"tournament", {"html"}},
+    // The tournament drives the runner program and includes no match code:
+    // only the configuration's file lookup, to digest the files the runner
+    // reads, and the shared folder spelling.
+    {"tournament", {"html", "config", "options"}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
     {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},

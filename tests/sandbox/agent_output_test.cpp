@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "sandbox_programs.h"
 #include "tests/support/scratch_folder.h"
@@ -22,13 +20,6 @@ class AgentOutput : public ::testing::Test {
   ScratchFolder scratch;
   const fs::path& dir = scratch.path();
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Team 1 prints as its library loads, team 2 on every call.
 const std::string Printing =

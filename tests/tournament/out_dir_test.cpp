@@ -7,6 +7,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "options/match_folder.h"
 #include "tournament_fixture.h"
 #include "tournament/match_folder.h"
 #include "tournament/out_dir.h"
@@ -72,8 +73,10 @@ TEST(PlanFromJson, ReadsAnOlderMatchFolderWithItsTrailingSeparator) {
 }
 
 TEST(MatchFolder, OneSpellingAndTheFilesTheRunnerReads) {
-  for (const char* dir : {"/x/m", "/x/m/", "/x/./m", "/x/y/../m//"}) EXPECT_EQ(NormalFolder(dir), "/x/m") << dir;
-  EXPECT_EQ(NormalFolder("/"), "/");
+  for (const char* dir : {"/x/m", "/x/m/", "/x/./m", "/x/y/../m//"}) {
+    EXPECT_EQ(options::AbsoluteFolder(dir), "/x/m") << dir;
+  }
+  EXPECT_EQ(options::AbsoluteFolder("/"), "/");
 
   testing::ScratchFolder here;
   const std::string dir = here.path().string();
@@ -90,7 +93,7 @@ TEST(MatchFolder, OneSpellingAndTheFilesTheRunnerReads) {
   fs::remove(here.path() / "TEAM2.cfg");
   EXPECT_NE(MatchFolderChange(dir, planned).find("cannot read " + dir + "/TEAM2.cfg"), std::string::npos);
   fs::create_directory(here.path() / "TEAM2.cfg");
-  EXPECT_NE(MatchFolderChange(dir, planned).find("not a regular file"), std::string::npos);
+  EXPECT_NE(MatchFolderChange(dir, planned).find("not a regular file but a directory"), std::string::npos);
 }
 
 TEST(OutDirLock, OneHolderAtATime) {

@@ -7,7 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "tournament/match_folder.h"
+#include "options/match_folder.h"
 #include "tournament_fixture.h"
 
 namespace vfoot::testing {
@@ -51,7 +51,7 @@ TEST_F(FixtureTournament, AnEquivalentCommandResumesAndADifferentOneIsNamed) {
   EXPECT_NE(resumed.err.find("11 of 12 matches were done before; played 1"), npos) << resumed.err;
   EXPECT_NE(resumed.err.find("the call limit changes from the runner's default to 5000 ms"), npos) << resumed.err;
   const auto plan = PlanIn(out);
-  EXPECT_EQ(plan["match_dir"], tournament::NormalFolder(VFOOT_MATCH_DIR));
+  EXPECT_EQ(plan["match_dir"], options::AbsoluteFolder(VFOOT_MATCH_DIR));
   EXPECT_EQ(plan["call_limit_ms"], 5000);
   EXPECT_EQ(FinalFiles(out), FinalFiles(Fixture()));
 }

@@ -1,0 +1,56 @@
+#include "config/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "config/find_file.h"
+
+namespace vfoot {
+
+RegularFile::RegularFile(const std::filesystem::path& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    problem_ = std::strerror(errno);
+    return;
+  }
+  struct stat about {};
+  if (::fstat(fd_, &about) != 0) {
+    problem_ = std::strerror(errno);
+  } else if (!S_ISREG(about.st_mode)) {
+    irregular_ = true;
+    problem_ = "not a regular file but " + IrregularFileKind(path).value_or("a file of another kind");
+  }
+  if (!problem_.empty()) {
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  // A regular file: reads may wait for the disk as usual.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::size_t> RegularFile::Read(char* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd_, into + done, size - done);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      problem_ = std::strerror(errno);
+      return std::nullopt;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace vfoot

@@ -1,0 +1,40 @@
+// Reading a file that must be a regular one (a recording, a bitmap) from
+// a name the user gave: a FIFO would make a plain open wait for a writer
+// and a device would never end, so what is not a regular file is refused
+// before anything is read.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vfoot {
+
+class RegularFile {
+ public:
+  // Opened without waiting and judged by what the descriptor is, not by
+  // what the name was a moment before.
+  explicit RegularFile(const std::filesystem::path& path);
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Set when the path is there but no regular file ("not a regular file but
+  // a FIFO"); otherwise a failed open left errno's reason in Problem().
+  bool Irregular() const { return irregular_; }
+  // Why it is not open, or why the last read failed.
+  const std::string& Problem() const { return problem_; }
+
+  // Up to `size` bytes, fewer only at the end of the file; nullopt when a
+  // read fails (Problem() says why).
+  std::optional<std::size_t> Read(char* into, std::size_t size);
+
+ private:
+  int fd_ = -1;
+  bool irregular_ = false;
+  std::string problem_;
+};
+
+}  // namespace vfoot
