@@ -13,6 +13,10 @@
 // a tick does scales over the processors, and what one hand-over between two
 // processes sharing a processor costs (a crowded sandboxed match pays a few
 // of them every tick, where a lone one busy-waits on processors of its own).
+//
+// The hand-overs cost the same whatever the agents do, so the efficiency
+// grows with the time an agent spends per call; the planners' run shows it
+// for agents that think a few microseconds a call.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -37,16 +41,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The entrants: the sample teams, which answer a call in a fraction of a
+// microsecond, or four planning teams, a few microseconds a call.
+enum class Entrants { Samples, Planners };
+
+std::string EntrantList(Entrants which) {
+  if (which == Entrants::Planners) {
+    const std::string planner = std::string(VFOOT_PLANNING);
+    return "p1=" + planner + " p2=" + planner + " p3=" + planner + " p4=" + planner;
+  }
+  const std::string entrants = std::string(VFOOT_ENTRANTS);
+  return "e1=" + entrants + "/example.so c1=" + entrants + "/chaser.so e2=" + entrants + "/example.so c2=" +
+         entrants + "/chaser.so";
+}
+
 // Four entrants, 12 pairings; `seeds` seeds each, short matches, the agents
 // sandboxed as a tournament plays them by default, or in-process. The rate
 // is the one the tournament reports for playing its matches; the standings
 // and pages written afterwards are left out.
-double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::path& out) {
-  const std::string entrants = std::string(VFOOT_ENTRANTS);
+double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::path& out,
+                        Entrants which = Entrants::Samples) {
   const fs::path said = out.string() + ".err";
-  const std::string command = std::string(VFOOT_TOURNAMENT) + " e1=" + entrants + "/example.so c1=" + entrants +
-                              "/chaser.so e2=" + entrants + "/example.so c2=" + entrants +
-                              "/chaser.so --match " VFOOT_MATCH_DIR " --ticks 4000 --seeds " + std::to_string(seeds) +
+  const std::string command = std::string(VFOOT_TOURNAMENT) + " " + EntrantList(which) +
+                              " --match " VFOOT_MATCH_DIR " --ticks 4000 --seeds " + std::to_string(seeds) +
                               " --jobs " + std::to_string(jobs) + (inProcess ? " --in-process" : "") + " --out " +
                               out.string() + " >/dev/null 2>" + said.string();
   fs::remove_all(out);
@@ -103,6 +120,26 @@ void TournamentThroughput(benchmark::State& state) {
 BENCHMARK(TournamentThroughput)
     ->ArgsProduct({{1, 2, 4, 8, Cores()}, {0, 1}})
     ->ArgNames({"jobs", "in_process"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The same efficiency, sandboxed, with agents that think a few microseconds
+// a call: the hand-overs a crowded match pays weigh less against its calls.
+void TournamentThroughputPlanners(benchmark::State& state) {
+  const auto jobs = static_cast<int32_t>(state.range(0));
+  static const double one = MatchesPerSecond(1, 2, false, Scratch(), Entrants::Planners);
+  double rate = 0;
+  for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), false, Scratch(), Entrants::Planners);
+  if (one == 0 || rate == 0) state.SkipWithError("the tournament program failed");
+  state.counters["jobs"] = jobs;
+  state.counters["matches/s"] = rate;
+  state.counters["matches/s 1 job"] = one;
+  state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+}
+BENCHMARK(TournamentThroughputPlanners)
+    ->Arg(Cores())
+    ->ArgName("jobs")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
