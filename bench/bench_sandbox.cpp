@@ -7,6 +7,7 @@
 
 #include "match/match.h"
 #include "options/program_path.h"
+#include "sandbox/host_program.h"
 #include "sandbox/seat_teams.h"
 
 namespace vfoot {
@@ -18,7 +19,7 @@ double PlaySeconds(bool sandboxed) {
   auto match = LoadMatch(VFOOT_MATCH_DIR, options);
   sandbox::SeatOptions seat;
   seat.Sandboxed = sandboxed;
-  seat.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
+  seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   const auto start = std::chrono::steady_clock::now();
   // Seating counts: starting the hosts is part of what a sandboxed match costs.
   sandbox::SeatedTeams teams(VFOOT_MATCH_DIR, match->Game.Count, seat);

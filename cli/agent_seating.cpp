@@ -3,6 +3,7 @@
 #include "config/find_file.h"
 #include "options/program_path.h"
 #include "sandbox/agent_log.h"
+#include "sandbox/host_program.h"
 
 namespace vfoot::cli {
 sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
@@ -11,7 +12,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   // Every message and the JSON name a library by its full path.
   if (options.Team1Library) seat.Given[0] = FullPath(*options.Team1Library);
   if (options.Team2Library) seat.Given[1] = FullPath(*options.Team2Library);
-  seat.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
+  seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;

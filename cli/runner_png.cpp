@@ -20,6 +20,13 @@ namespace vfoot::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The program that draws the picture from the recording.
+fs::path Replayer() { return options::ProgramBeside("vfoot-replay"); }
+
+}  // namespace
+
 std::string ScratchRecordingPath() {
   std::string pattern = (fs::temp_directory_path() / "vfoot-picture-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
@@ -29,7 +36,7 @@ std::string ScratchRecordingPath() {
 
 std::optional<std::string> PictureProblem(const RunnerOptions& options) {
   if (options.Png.empty()) return std::nullopt;
-  const fs::path program = options::ProgramBeside("vfoot-replay");
+  const fs::path program = Replayer();
   if (::access(program.c_str(), X_OK) != 0) {
     return "--png needs " + program.string() + " to draw, which cannot be run: " + std::strerror(errno);
   }
@@ -48,7 +55,7 @@ std::optional<std::string> PictureProblem(const RunnerOptions& options) {
 }
 
 bool DrawRunnerPng(const std::string& recording, int64_t tick, const RunnerOptions& options) {
-  const std::string program = options::ProgramBeside("vfoot-replay").string();
+  const std::string program = Replayer().string();
   std::vector<std::string> args = {program,  recording, "--png-at", std::to_string(tick), FullPath(options.Png).string(),
                                    "--dir",  options.Dir};
   std::vector<char*> argv;

@@ -2,6 +2,7 @@
 
 #include "options/command_line.h"
 #include "options/number_checks.h"
+#include "sandbox/call_limit.h"
 
 namespace vfoot {
 namespace {
@@ -30,7 +31,7 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
                  "wall time one sandboxed agent call may take, in milliseconds (the runner's\n"
                  "default: 1000); a longer call gives its robot zero commands")
       ->type_name("MS")
-      ->transform(vfoot::options::WholeNumber(1, 3600000));
+      ->transform(vfoot::options::WholeNumber(1, vfoot::sandbox::MaxCallLimitMilliseconds));
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }

@@ -13,6 +13,7 @@
 #include "options/program_path.h"
 #include "sandbox/agent_host.h"
 #include "sandbox/call_limit.h"
+#include "sandbox/host_program.h"
 #include "sandbox/probe.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   int64_t limit = vfoot::sandbox::DefaultCallLimitMilliseconds;
   vfoot::sandbox::HostArguments host;
   CLI::App app;
-  vfoot::options::ConfigureApp(app, "vfoot-agent-host",
+  vfoot::options::ConfigureApp(app, vfoot::sandbox::HostProgramName,
                                "Runs one team's agent library locked down for the simulator. On its own:\n"
                                "--probe LIB loads LIB in such a host and prints what it exports as JSON.");
   auto* probeOption = app.add_option("--probe", probe, "load LIB in a locked-down host and report on it")

@@ -10,6 +10,7 @@
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "options/program_path.h"
+#include "sandbox/host_program.h"
 #include "tournament/cores.h"
 #include "tournament/entrants.h"
 #include "tournament/job_list.h"
@@ -43,7 +44,7 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   std::vector<t::Entrant> entrants;
   for (const std::string& argument : o.Entrants) entrants.push_back(t::ParseEntrant(argument));
   t::RefuseDuplicateNames(entrants);
-  const std::string host = vfoot::options::ProgramBeside("vfoot-agent-host").string();
+  const std::string host = vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
   for (t::Entrant& e : entrants) {
     std::error_code error;
     const std::string what = "entrant " + e.Name + ": " + e.Library;

@@ -35,13 +35,23 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsOperator(char c) { return std::strchr("+*/()<>=", c) != nullptr && c != '\0'; }
 
-// The text around position i that reads as one written value: the token
-// characters (and decimal points) on both sides.
-std::string WrittenValue(const std::string& line, size_t from, size_t to) {
-  auto holds = [](char c) { return IsTokenCharacter(c) || c == '.' || IsOperator(c); };
+// line[from, to) widened on both sides over the characters `holds` takes.
+template <typename Holds>
+std::string Around(const std::string& line, size_t from, size_t to, Holds holds) {
   while (from > 0 && holds(line[from - 1])) --from;
   while (to < line.size() && holds(line[to])) ++to;
   return line.substr(from, to - from);
+}
+
+// The written number around a decimal point: its digits and points.
+std::string WrittenNumber(const std::string& line, size_t at) {
+  return Around(line, at, at, [](char c) { return IsDigit(c) || c == '.'; });
+}
+
+// The text around line[from, to) that reads as one written value: the token
+// characters, decimal points and operators on both sides.
+std::string WrittenValue(const std::string& line, size_t from, size_t to) {
+  return Around(line, from, to, [](char c) { return IsTokenCharacter(c) || c == '.' || IsOperator(c); });
 }
 
 // A decimal point between two digits, or an operator written straight
@@ -51,11 +61,8 @@ std::string WrittenValue(const std::string& line, size_t from, size_t to) {
 void WarnAboutSplitValue(Config& config, int32_t n, const std::string& line, size_t end) {
   for (size_t i = 1; i + 1 < end; ++i) {
     if (line[i] == '.' && IsDigit(line[i - 1]) && IsDigit(line[i + 1])) {
-      size_t from = i, to = i;
-      while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
-      while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
       Warn(config, n,
-           "the decimal point in \"" + line.substr(from, to - from) +
+           "the decimal point in \"" + WrittenNumber(line, i) +
                "\" separates two values, so every later value of the line moves one place (write whole "
                "numbers, PI, or differences such as 100-250)");
       return;

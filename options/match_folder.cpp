@@ -7,13 +7,17 @@
 
 namespace vfoot::options {
 
+std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& path) {
+  const std::filesystem::path normal = path.lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) return normal.parent_path();
+  return normal;
+}
+
 std::string AbsoluteFolder(const std::string& dir) {
   std::error_code ec;
-  auto path = std::filesystem::absolute(dir, ec);
+  const auto path = std::filesystem::absolute(dir, ec);
   if (ec) return dir;
-  path = path.lexically_normal();
-  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) path = path.parent_path();
-  return path.string();
+  return WithoutTrailingSeparator(path).string();
 }
 
 std::vector<std::filesystem::path> DefaultMatchCandidates() {

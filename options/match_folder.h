@@ -12,6 +12,10 @@
 
 namespace vfoot::options {
 
+// `path` in its normal form without a trailing separator: "a/b/" names b,
+// as "a/b" does.
+std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& path);
+
 // `dir` made absolute and normal, without a trailing separator, so that a
 // message says which folder was looked in ("." says nothing).
 std::string AbsoluteFolder(const std::string& dir);

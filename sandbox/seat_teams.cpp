@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <stdexcept>
-#include <system_error>
+
+#include "config/find_file.h"
 
 namespace vfoot::sandbox {
 
@@ -31,10 +32,7 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     if (!files.Path[t]) continue;
     *paths[t] = *files.Path[t];
     // The host runs elsewhere: it needs the file by its full path.
-    std::error_code ec;
-    auto library = std::filesystem::absolute(*files.Path[t], ec);
-    if (ec) library = *files.Path[t];
-    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, library, t + 1, count);
+    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, FullPath(*files.Path[t]), t + 1, count);
     if (!agents[t]->LogProblem().empty()) logProblems_.push_back(agents[t]->LogProblem());
     agents[t]->BeginStart();
   }

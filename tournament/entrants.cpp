@@ -8,21 +8,11 @@
 #include <openssl/evp.h>
 #include <set>
 
+#include "options/match_folder.h"
+
 namespace vfoot::tournament {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// "a/b/" names b, as "a/b" does: a folder given with its separator is then
-// refused as a folder rather than for want of a name.
-fs::path WithoutTrailingSeparator(const fs::path& path) {
-  const fs::path normal = path.lexically_normal();
-  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) return normal.parent_path();
-  return normal;
-}
-
-}  // namespace
 
 Entrant ParseEntrant(const std::string& argument) {
   Entrant entrant;
@@ -32,7 +22,9 @@ Entrant ParseEntrant(const std::string& argument) {
     entrant.Name = argument.substr(0, equals);
     path = argument.substr(equals + 1);
   } else {
-    entrant.Name = WithoutTrailingSeparator(argument).filename().string();
+    // A folder given with its separator is then refused as a folder rather
+    // than for want of a name.
+    entrant.Name = options::WithoutTrailingSeparator(argument).filename().string();
   }
   if (path.empty()) throw TournamentError("entrant '" + argument + "' names no library file");
   if (entrant.Name.empty()) throw TournamentError("entrant '" + argument + "' has an empty name");
@@ -46,7 +38,7 @@ Entrant ParseEntrant(const std::string& argument) {
   }
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
-  entrant.Library = WithoutTrailingSeparator(error ? fs::path(path) : absolute).string();
+  entrant.Library = options::WithoutTrailingSeparator(error ? fs::path(path) : absolute).string();
   return entrant;
 }
 

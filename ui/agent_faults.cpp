@@ -4,6 +4,7 @@
 
 #include "agents/agents.h"
 #include "options/program_path.h"
+#include "sandbox/host_program.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -11,7 +12,7 @@ namespace vfoot::ui {
 void TForm1::SeatSandboxed() {
   sandbox::SeatOptions options;
   options.Sandboxed = true;
-  options.Sandbox.HostProgram = options::ProgramBeside("vfoot-agent-host");
+  options.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   SandboxedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Game.Count, options);
   match_->Agents = SandboxedTeams->Seats();
 }
