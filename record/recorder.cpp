@@ -9,7 +9,7 @@
 #include "record/bytes.h"
 #include "record/checksum.h"
 #include "record/format.h"
-#include "record/sha256.h"
+#include "digest/sha256.h"
 #include "record/stream_writer.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
@@ -48,7 +48,7 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
   // Only a regular file is hashed: reading a FIFO named as a library would never end.
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return {path.filename().string(), ""};
-  return {path.filename().string(), FileSha256(path).value_or("")};
+  return {path.filename().string(), digest::FileSha256(path).value_or("")};
 }
 
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,

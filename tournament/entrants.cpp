@@ -1,13 +1,10 @@
 #include "tournament/entrants.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <openssl/evp.h>
+#include <optional>
 #include <set>
 
+#include "digest/sha256.h"
 #include "options/match_folder.h"
 
 namespace vfoot::tournament {
@@ -52,24 +49,10 @@ void RefuseDuplicateNames(const std::vector<Entrant>& entrants) {
 }
 
 std::string Sha256OfFile(const std::string& path) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw TournamentError("cannot read " + path + ": " + std::strerror(errno));
-  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-  unsigned char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) EVP_DigestUpdate(context.get(), buffer, n);
-  if (std::ferror(file.get())) throw TournamentError("cannot read " + path + ": " + std::strerror(errno));
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(context.get(), digest, &length);
-  std::string hex;
-  char two[3];
-  for (unsigned int k = 0; k < length; ++k) {
-    std::snprintf(two, sizeof two, "%02x", digest[k]);
-    hex += two;
-  }
-  return hex;
+  std::string problem;
+  std::optional<std::string> digest = digest::FileSha256(path, &problem);
+  if (!digest) throw TournamentError("cannot read " + path + ": " + problem);
+  return *std::move(digest);
 }
 
 }  // namespace vfoot::tournament

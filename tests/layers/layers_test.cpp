@@ -24,6 +24,7 @@ const Layers Allowed = {
     {"sdk", {}},
     {"sim", {}},
     {"html", {}},
+    {"digest", {}},
     {"protocol", {"sim", "sdk"}},
     {"config", {"sim"}},
     {"agents", {"sim", "sdk", "protocol", "config"}},
@@ -31,11 +32,11 @@ const Layers Allowed = {
     {"options", {}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
     {"web", {"sim", "sdk", "protocol", "config", "html"}},
-    {"record", {"sim", "sdk", "protocol", "config", "agents", "match"}},
+    {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
     // The tournament drives the runner program and includes no match code:
     // only the configuration's file lookup, to digest the files the runner
-    // reads, and the shared folder spelling.
-    {"tournament", {"html", "config", "options"}},
+    // reads, the shared folder spelling and the file digests.
+    {"tournament", {"html", "config", "options", "digest"}},
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
     {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},

@@ -6,9 +6,9 @@
 #include <regex>
 #include <sstream>
 
+#include "digest/sha256.h"
 #include "fixture_match.h"
 #include "record/recording.h"
-#include "record/sha256.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vfoot {
@@ -185,7 +185,7 @@ TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
   const record::Recording recording = record::ReadRecording(dir / "chosen.vfr");
   EXPECT_EQ(recording.Libraries[0].Name, "Team1.dll");
   EXPECT_EQ(recording.Libraries[1].Name, "other.so");
-  EXPECT_EQ(recording.Libraries[1].Sha256, record::FileSha256(dir / "other.so"));
+  EXPECT_EQ(recording.Libraries[1].Sha256, digest::FileSha256(dir / "other.so"));
   fs::remove(dir / "chosen.vfr");
   fs::remove(dir / "other.so");
 }

@@ -13,7 +13,6 @@
 #include "match/match.h"
 #include "record/recorded_team.h"
 #include "record/replay.h"
-#include "record/sha256.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 

@@ -1,0 +1,15 @@
+// SHA-256 of a file, to name exactly which bytes played: the agent libraries
+// of a recording, the entrants and match files of a tournament.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vfoot::digest {
+
+// Lower-case hex digest of the file's bytes; nullopt when it cannot be read,
+// and then `problem` (when given) says why.
+std::optional<std::string> FileSha256(const std::filesystem::path& path, std::string* problem = nullptr);
+
+}  // namespace vfoot::digest
