@@ -79,15 +79,20 @@ double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::p
 // As many as the tournament takes for its default --jobs.
 int32_t Cores() { return static_cast<int32_t>(vfoot::tournament::UsableCpus().size()); }
 
+void PinToFirstCpu() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(vfoot::tournament::UsableCpus().front(), &set);
+  ::sched_setaffinity(0, sizeof set, &set);
+}
+
 // The one-job rate with the tournament (and so its matches) allowed a single
 // processor: the tournament sees one core and plays as when crowded.
 double OneJobOneCpu(const fs::path& out) {
-  cpu_set_t all, one;
+  cpu_set_t all;
   CPU_ZERO(&all);
   if (::sched_getaffinity(0, sizeof all, &all) != 0) return 0;
-  CPU_ZERO(&one);
-  CPU_SET(vfoot::tournament::UsableCpus().front(), &one);
-  ::sched_setaffinity(0, sizeof one, &one);
+  PinToFirstCpu();
   const double rate = MatchesPerSecond(1, 2, false, out);
   ::sched_setaffinity(0, sizeof all, &all);
   return rate;
@@ -182,13 +187,6 @@ void MachineParallelism(benchmark::State& state) {
   state.counters["efficiency"] = all > 0 ? one / all : 0;
 }
 BENCHMARK(MachineParallelism)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-void PinToFirstCpu() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(vfoot::tournament::UsableCpus().front(), &set);
-  ::sched_setaffinity(0, sizeof set, &set);
-}
 
 // Two processes on one processor taking turns through a futex word, as the
 // runner and an agent host do when matches sleep-wait: microseconds per turn.

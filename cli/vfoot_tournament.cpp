@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "cli/tournament_options.h"
@@ -128,14 +129,14 @@ struct Ending {
   int32_t Missing = 0, Failed = 0, PageProblems = 0;
 };
 
-// The match pages (unless the run was stopped), then the standings, which
-// link them, and the table. Page problems are said here.
-Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, int32_t jobs, bool interrupted,
-                       double matchSeconds) {
+// The match pages of `results` (unless the run was stopped), then the
+// standings, which link them, and the table. Page problems are said here.
+Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, const std::map<std::string, t::MatchResult>& results,
+                       int32_t jobs, bool interrupted, double matchSeconds) {
   Ending ending;
   ending.Interrupted = interrupted;
   if (!interrupted) {
-    const auto pages = vfoot::cli::WriteTournamentPages(plan, out, out.LoadResults(plan), jobs, ::isatty(2) != 0);
+    const auto pages = vfoot::cli::WriteTournamentPages(plan, out, results, jobs, ::isatty(2) != 0);
     if (pages.Written > 0) {
       // Not " s (": the rate line before is read by what follows " s (" last.
       std::string line = "wrote " + std::to_string(pages.Written) + " match pages in " + Seconds(pages.Seconds);
@@ -148,7 +149,7 @@ Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, int32_t jobs, 
     ending.PageProblems = static_cast<int32_t>(pages.Problems.size());
     ending.Interrupted = pages.Interrupted;
   }
-  const t::Standings standings = t::WriteStandings(plan, out);
+  const t::Standings standings = t::WriteStandings(plan, out, results);
   std::fputs(t::StandingsTable(standings).c_str(), stdout);
   std::fflush(stdout);
   ending.Missing = standings.Scheduled - standings.Played - standings.Failed;
@@ -176,10 +177,10 @@ int Run(const TournamentOptions& o) {
         " for the matches still to play");
   }
   std::vector<std::string> unreadable;
-  out.LoadResults(plan, &unreadable);
+  const auto earlier = out.LoadResults(plan, &unreadable);
   WarnUnreadable(unreadable, "its match is played again");
   StopOnSignals();
-  const t::RunSummary summary = t::PlayMissing(plan, out, runner, jobs, ::isatty(2) != 0);
+  const t::RunSummary summary = t::PlayMissing(plan, out, earlier, runner, jobs, ::isatty(2) != 0);
   if (summary.AlreadyDone > 0) {
     Say(std::to_string(summary.AlreadyDone) + " of " + std::to_string(summary.Total) +
         " matches were done before; played " + std::to_string(summary.Played));
@@ -190,7 +191,8 @@ int Run(const TournamentOptions& o) {
                   summary.Played / summary.Seconds);
     Say(rate);
   }
-  const Ending ending = WriteEverything(plan, out, jobs, summary.Interrupted, summary.Played > 0 ? summary.Seconds : 0);
+  const Ending ending = WriteEverything(plan, out, out.LoadResults(plan), jobs, summary.Interrupted,
+                                        summary.Played > 0 ? summary.Seconds : 0);
   if (ending.Interrupted) {
     Say("interrupted: run the same command again to " +
         std::string(summary.Interrupted ? "play the rest" : "write the missing match pages"));
@@ -221,11 +223,11 @@ int Collect(const TournamentOptions& o) {
   const t::OutDirLock lock = TakeOver(out);
   RefuseChangedMatchFolder(plan);
   std::vector<std::string> unreadable;
-  out.LoadResults(plan, &unreadable);
+  const auto results = out.LoadResults(plan, &unreadable);
   WarnUnreadable(unreadable, "its match counts as missing");
   StopOnSignals();
   const auto jobs = static_cast<int32_t>(t::UsableCpus().size());
-  const Ending ending = WriteEverything(plan, out, jobs, false, 0);
+  const Ending ending = WriteEverything(plan, out, results, jobs, false, 0);
   if (ending.Interrupted) {
     Say("interrupted: run collect again to write the missing match pages");
     return InterruptedStatus;

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "config/find_file.h"
+#include "digest/sha256.h"
 #include "record/bytes.h"
 #include "record/checksum.h"
 #include "record/format.h"
-#include "digest/sha256.h"
 #include "record/stream_writer.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"

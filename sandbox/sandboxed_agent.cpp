@@ -55,7 +55,7 @@ double SandboxedAgent::CpuSeconds() const { return host_.CpuSeconds(); }
 bool SandboxedAgent::BudgetSpent() {
   // The kernel's limit is what is left of the budget, rounded up: a host it
   // ended there has spent the budget, whatever our reading says.
-  if (!host_.Running() && host_.EndedAtCpuLimit()) return true;
+  if (host_.EndedAtCpuLimit()) return true;
   // Reading another process's clock is a system call: between the batches
   // of a fast match it is read every few milliseconds only. The kernel's
   // processor-time limit on the host holds in between.

@@ -58,10 +58,10 @@ std::string ProgressLine(int32_t done, int32_t running, int32_t total, double el
   return line;
 }
 
-RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& runner, int32_t jobs, bool progress) {
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& earlier,
+                       const RunnerCall& runner, int32_t jobs, bool progress) {
   RunSummary summary;
   summary.Total = static_cast<int32_t>(plan.Matches.size());
-  const auto earlier = out.LoadResults(plan);
   std::vector<const MatchJob*> pending;
   for (const MatchJob& job : plan.Matches) {
     const auto found = earlier.find(job.Id);
@@ -151,8 +151,8 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& ru
   return summary;
 }
 
-Standings WriteStandings(const Plan& plan, const OutDir& out) {
-  const Standings standings = ComputeStandings(plan, out.LoadResults(plan));
+Standings WriteStandings(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& results) {
+  const Standings standings = ComputeStandings(plan, results);
   WriteFileAtomically(out.Root() / "results.jsonl", ResultsJsonl(standings));
   WriteFileAtomically(out.Root() / "standings.csv", StandingsCsv(standings));
   WriteFileAtomically(out.Root() / "head_to_head.csv", HeadToHeadCsv(plan, standings));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "tournament/out_dir.h"
@@ -21,22 +22,24 @@ struct RunSummary {
   bool Interrupted = false;
 };
 
-// Plays every match without a good result (never played, or failed before)
-// with `jobs` runner processes at a time. A progress line goes to standard
+// Plays every match without a good result in `earlier` (the results in
+// `out` when it starts: never played, or failed before) with `jobs` runner
+// processes at a time. A progress line goes to standard
 // error when `progress`. After RequestStop() the running matches are ended
 // and not recorded. A result that cannot be written stops everything and
 // throws WriteError; what was written before stays as it was.
-RunSummary PlayMissing(const Plan& plan, const OutDir& out, const RunnerCall& runner, int32_t jobs, bool progress);
+RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& earlier,
+                       const RunnerCall& runner, int32_t jobs, bool progress);
 
 // Safe to call from a signal handler. The matches stop as PlayMissing says,
 // and whatever polls StopRequested() (the page writers) stops too.
 void RequestStop();
 bool StopRequested();
 
-// Computes the standings from the results in `out` and writes
+// Computes the standings from `results` (those in `out`) and writes
 // "standings.csv", "head_to_head.csv", "results.jsonl", "report.html" and the
 // entrants' pages, linking the match pages that are there.
-Standings WriteStandings(const Plan& plan, const OutDir& out);
+Standings WriteStandings(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& results);
 
 // "12/60 done, 4 running, 0:05 elapsed, about 0:20 left"
 std::string ProgressLine(int32_t done, int32_t running, int32_t total, double elapsed, double left);
