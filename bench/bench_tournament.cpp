@@ -98,6 +98,16 @@ double OneJobOneCpu(const fs::path& out) {
   return rate;
 }
 
+// The rate with `jobs` jobs beside the one-job rate, and their efficiency;
+// a rate of 0 is a tournament that failed.
+void ReportEfficiency(benchmark::State& state, int32_t jobs, double rate, double one) {
+  if (one == 0 || rate == 0) state.SkipWithError("the tournament program failed");
+  state.counters["jobs"] = jobs;
+  state.counters["matches/s"] = rate;
+  state.counters["matches/s 1 job"] = one;
+  state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+}
+
 fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament-" + std::to_string(::getpid())); }
 
 // With N jobs, about eight matches per job so that the tail does not
@@ -112,11 +122,7 @@ void TournamentThroughput(benchmark::State& state) {
   const double one = inProcess ? oneInProcess : oneSandboxed;
   double rate = 0;
   for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), inProcess, Scratch());
-  if (one == 0 || rate == 0) state.SkipWithError("the tournament program failed");
-  state.counters["jobs"] = jobs;
-  state.counters["matches/s"] = rate;
-  state.counters["matches/s 1 job"] = one;
-  state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+  ReportEfficiency(state, jobs, rate, one);
   if (!inProcess && vfoot::tournament::ManyMatchesPerCore(jobs, Cores())) {
     state.counters["matches/s 1 job 1 cpu"] = oneSandboxedOneCpu;
     state.counters["efficiency per core"] = oneSandboxedOneCpu > 0 ? rate / (jobs * oneSandboxedOneCpu) : 0;
@@ -136,11 +142,7 @@ void TournamentThroughputPlanners(benchmark::State& state) {
   static const double one = MatchesPerSecond(1, 2, false, Scratch(), Entrants::Planners);
   double rate = 0;
   for (auto _ : state) rate = MatchesPerSecond(jobs, std::max(1, jobs * 8 / 12), false, Scratch(), Entrants::Planners);
-  if (one == 0 || rate == 0) state.SkipWithError("the tournament program failed");
-  state.counters["jobs"] = jobs;
-  state.counters["matches/s"] = rate;
-  state.counters["matches/s 1 job"] = one;
-  state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+  ReportEfficiency(state, jobs, rate, one);
 }
 BENCHMARK(TournamentThroughputPlanners)
     ->Arg(Cores())

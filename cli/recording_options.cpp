@@ -7,6 +7,7 @@
 
 #include "agents/agents.h"
 #include "config/find_file.h"
+#include "config/match_file_names.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
 #include "record/output_clash.h"
@@ -21,7 +22,7 @@ std::vector<record::NamedFile> RunnerInputs(const RunnerOptions& options) {
   fs::path dir = options.Dir;
   if (options.DefaultMatch) dir = options::FindDefaultMatch().value_or(dir);
   std::vector<record::NamedFile> inputs = {{"the recording --from reads", options.From}};
-  for (const char* name : {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"}) {
+  for (const char* name : MatchFileNames) {
     if (const auto path = FindFile(dir, name)) inputs.push_back({std::string("the match's ") + name, *path});
   }
   const auto given = [](const std::optional<std::string>& file) {

@@ -127,6 +127,8 @@ std::string Report(const t::OutDir& out) { return (out.Root() / "report.html").s
 struct Ending {
   bool Interrupted = false;
   int32_t Missing = 0, Failed = 0, PageProblems = 0;
+  // 0 only when every match has a good result and every page is written.
+  int Status() const { return Failed > 0 || Missing > 0 || PageProblems > 0 ? 1 : 0; }
 };
 
 // The match pages of `results` (unless the run was stopped), then the
@@ -202,7 +204,7 @@ int Run(const TournamentOptions& o) {
     Say(std::to_string(ending.Failed) + " matches failed (reasons in " + Report(out) +
         "): run the same command again to replay them");
   }
-  return ending.Failed > 0 || ending.Missing > 0 || ending.PageProblems > 0 ? 1 : 0;
+  return ending.Status();
 }
 
 int Plan(const TournamentOptions& o) {
@@ -244,7 +246,7 @@ int Collect(const TournamentOptions& o) {
   if (ending.Failed > 0) {
     Say(std::to_string(ending.Failed) + " matches failed (reasons in " + Report(out) + "): " + again);
   }
-  return ending.Failed > 0 || ending.Missing > 0 || ending.PageProblems > 0 ? 1 : 0;
+  return ending.Status();
 }
 
 int Play(const TournamentOptions& o) {

@@ -2,15 +2,14 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+
+#include "config/regular_file.h"
 
 namespace vfoot::digest {
 namespace {
 
-std::nullopt_t Fail(std::string* problem, const char* why) {
+std::nullopt_t Fail(std::string* problem, const std::string& why) {
   if (problem != nullptr) *problem = why;
   return std::nullopt;
 }
@@ -18,16 +17,20 @@ std::nullopt_t Fail(std::string* problem, const char* why) {
 }  // namespace
 
 std::optional<std::string> FileSha256(const std::filesystem::path& path, std::string* problem) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return Fail(problem, std::strerror(errno));
+  // A FIFO named as a library or a match file would never end a plain read.
+  RegularFile file(path);
+  if (!file.IsOpen()) return Fail(problem, file.Problem());
   const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return Fail(problem, "no SHA-256 digest available");
   }
-  unsigned char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) EVP_DigestUpdate(context.get(), buffer, n);
-  if (std::ferror(file.get())) return Fail(problem, std::strerror(errno));
+  char buffer[65536];
+  for (;;) {
+    const std::optional<std::size_t> n = file.Read(buffer, sizeof buffer);
+    if (!n) return Fail(problem, file.Problem());
+    EVP_DigestUpdate(context.get(), buffer, *n);
+    if (*n < sizeof buffer) break;  // the end of the file
+  }
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &size) != 1) return Fail(problem, "the SHA-256 digest failed");

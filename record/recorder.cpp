@@ -45,9 +45,7 @@ std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, c
 
 RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
   if (path.empty()) return {};
-  // Only a regular file is hashed: reading a FIFO named as a library would never end.
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return {path.filename().string(), ""};
+  // No digest for a file that cannot be read or is no regular one.
   return {path.filename().string(), digest::FileSha256(path).value_or("")};
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,15 +194,13 @@ void HostProcess::Reap(int options) {
     return;
   }
   if (info.si_pid != pid_) return;  // still runs (WNOHANG)
-  timespec own{};
-  const bool clockRead = hasCpuClock_ && clock_gettime(cpuClock_, &own) == 0;
+  const std::optional<double> own = RunningCpu();
   int status = 0;
   rusage usage{};
   while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   status_ = status;
-  endedCpu_ += clockRead ? static_cast<double>(own.tv_sec) + static_cast<double>(own.tv_nsec) * 1e-9
-                         : Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  endedCpu_ += own ? *own : Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   pid_ = -1;
 }
 
@@ -226,11 +225,13 @@ bool HostProcess::WaitExit(int64_t nanoseconds) {
   return true;
 }
 
-double HostProcess::CpuSeconds() const {
+std::optional<double> HostProcess::RunningCpu() const {
   timespec t{};
-  if (pid_ <= 0 || !hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return endedCpu_;
-  return endedCpu_ + static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  if (pid_ <= 0 || !hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return std::nullopt;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+double HostProcess::CpuSeconds() const { return endedCpu_ + RunningCpu().value_or(0); }
 
 bool HostProcess::EndedAtCpuLimit() const {
   if (pid_ > 0 || killed_) return false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "sandbox/channel.h"
@@ -68,6 +69,9 @@ class HostProcess {
  private:
   void Reap(int options);
   void Unmap();
+  // The running process's processor time by its own clock; nullopt when
+  // none runs or its clock cannot be read.
+  std::optional<double> RunningCpu() const;
 
   pid_t pid_ = -1;
   clockid_t cpuClock_ = 0;  // the running process's processor-time clock

@@ -31,7 +31,7 @@ Entrant ParseEntrant(const std::string& argument);
 void RefuseDuplicateNames(const std::vector<Entrant>& entrants);
 
 // SHA-256 of a file's bytes as lower-case hex; throws TournamentError when it
-// cannot be read.
+// cannot be read or is no regular file.
 std::string Sha256OfFile(const std::string& path);
 
 }  // namespace vfoot::tournament

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/find_file.h"
+#include "config/match_file_names.h"
 #include "tournament/child_process.h"
 
 namespace vfoot::tournament {
@@ -21,13 +22,6 @@ std::string WithoutProgramName(std::string line) {
   return line;
 }
 
-std::string DigestOfRegularFile(const std::string& path) {
-  if (const auto kind = IrregularFileKind(path)) {
-    throw TournamentError("cannot read " + path + ": not a regular file but " + *kind);
-  }
-  return Sha256OfFile(path);
-}
-
 }  // namespace
 
 std::string MatchFilePath(const std::string& dir, const std::string& name) {
@@ -36,7 +30,7 @@ std::string MatchFilePath(const std::string& dir, const std::string& name) {
 
 MatchFileDigests DigestMatchFiles(const std::string& dir) {
   MatchFileDigests digests;
-  for (const std::string& name : MatchConfigFiles) digests[name] = DigestOfRegularFile(MatchFilePath(dir, name));
+  for (const char* name : MatchFileNames) digests[name] = Sha256OfFile(MatchFilePath(dir, name));
   return digests;
 }
 
@@ -45,7 +39,7 @@ std::string MatchFolderChange(const std::string& dir, const MatchFileDigests& pl
     const std::string path = MatchFilePath(dir, name);
     std::string now;
     try {
-      now = DigestOfRegularFile(path);
+      now = Sha256OfFile(path);
     } catch (const TournamentError& e) {
       return std::string(e.what()) + " (a file of the match folder the tournament was planned with)";
     }

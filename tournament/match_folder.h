@@ -4,7 +4,6 @@
 // check, before anything is written, that the runner can play it.
 #pragma once
 
-#include <array>
 #include <map>
 #include <string>
 
@@ -12,11 +11,9 @@
 
 namespace vfoot::tournament {
 
-// The rules and both line-ups; the sprites and the folder's own agents play
-// no part in a tournament's results.
-inline const std::array<std::string, 3> MatchConfigFiles = {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"};
-
-// File name (as in MatchConfigFiles) -> SHA-256 of its bytes.
+// File name (as in MatchFileNames: the rules and both line-ups; the sprites
+// and the folder's own agents play no part in a tournament's results) ->
+// SHA-256 of its bytes.
 using MatchFileDigests = std::map<std::string, std::string>;
 
 // Where the runner reads `name` in `dir`: the exact name, else the first

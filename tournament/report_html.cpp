@@ -135,8 +135,8 @@ std::string Results(const ReportModel& m) {
 }  // namespace
 
 std::string MatchPageLink(const ReportModel& m, const MatchResult& r, const std::string& up) {
+  if (m.PageMissing(r)) return "page missing";
   if (r.Failed || r.Recording.empty()) return "";
-  if (!m.Pages.contains(r.Id)) return "page missing";
   return "<a href=\"" + up + EscapeHtml(OutDir::ViewerName(r.Id)) + "\">match page</a>";
 }
 

@@ -6,7 +6,7 @@ namespace vfoot::tournament {
 
 int32_t ReportModel::MissingPages() const {
   int32_t missing = 0;
-  for (const MatchResult& r : Results) missing += !r.Failed && !r.Recording.empty() && !Pages.contains(r.Id);
+  for (const MatchResult& r : Results) missing += PageMissing(r);
   return missing;
 }
 

@@ -24,6 +24,10 @@ struct ReportModel {
   // Ids of the recorded matches whose page (OutDir::ViewerName) is there:
   // the others are said to be missing instead of linked.
   std::set<std::string> Pages;
+  // A played, recorded match whose page is not there.
+  bool PageMissing(const MatchResult& result) const {
+    return !result.Failed && !result.Recording.empty() && !Pages.contains(result.Id);
+  }
   int32_t MissingPages() const;
 };
 

@@ -25,6 +25,15 @@ using vfoot::testing::RunProgram;
 const std::string Runner = std::string(VFOOT_RUNNER) + " --in-process";
 const std::string Replayer = VFOOT_REPLAY;
 
+// `command`, run in the fixture's folder, is refused before any output: it
+// exits with `status`, and standard error begins with `said`.
+void ExpectRefused(const std::string& command, int status, const std::string& said) {
+  SCOPED_TRACE(command);
+  const ProgramResult r = InFixture(command);
+  EXPECT_EQ(r.status, status);
+  EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+}
 
 std::string StateHashLine(const std::string& out) {
   std::smatch m;
@@ -106,13 +115,7 @@ TEST(ReplayProgram, RefusesWhatWouldDoNothingContradictOrShowAnotherTick) {
       {"--json --from 5 --to 99999", 1, "fixture.vfr: tick 99999 is beyond the recording, which ends at tick 1300"},
       {"--png-at 999999 p.png", 1, "fixture.vfr: tick 999999 is beyond the recording, which ends at tick 1300"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Args);
-    const ProgramResult r = InFixture(Replayer + " fixture.vfr " + c.Args);
-    EXPECT_EQ(r.status, c.Status);
-    EXPECT_EQ(r.err.rfind(std::string("vfoot-replay: ") + c.Said, 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
-  }
+  for (const auto& c : cases) ExpectRefused(Replayer + " fixture.vfr " + c.Args, c.Status, std::string("vfoot-replay: ") + c.Said);
   for (const char* file : {"x.png", "p.png", "v.mp4", "v.gif", "v.GIF"}) {
     EXPECT_FALSE(fs::exists(FixtureMatch::Get().Dir() / file)) << file;
   }
@@ -139,13 +142,7 @@ TEST(OutputFiles, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
       {Runner + " --ticks 5 --record arg.cfg", "vfoot-match: --record arg.cfg is the match's arg.cfg"},
       {Runner + " --ticks 5 --png x.vfr --record x.vfr", "vfoot-match: --record x.vfr and --png x.vfr are one file"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Command);
-    const ProgramResult r = InFixture(c.Command);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind(c.Said, 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
-  }
+  for (const auto& c : cases) ExpectRefused(c.Command, 2, c.Said);
   EXPECT_TRUE(vfoot::testing::Slurp(FixtureMatch::Get().Recording()) == before);
   EXPECT_FALSE(fs::exists(dir / "x.vfr"));
   fs::remove(dir / "link.vfr");
@@ -236,11 +233,7 @@ TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
       {" --from fixture.vfr --at 5 --keep-team 2 --team2 Team1.dll", "vfoot-match: --team2: team 2 replays its recorded"},
       {" --from fixture.vfr --at 5 --keep-team 1 --team1 Team1.dll", "vfoot-match: --team1: team 1 replays its recorded"},
   };
-  for (const auto& c : contradictions) {
-    const ProgramResult r = InFixture(Runner + c.Args);
-    EXPECT_EQ(r.status, 2) << c.Args;
-    EXPECT_EQ(r.err.rfind(c.Said, 0), 0u) << r.err;
-  }
+  for (const auto& c : contradictions) ExpectRefused(Runner + c.Args, 2, c.Said);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Entrant arguments, library digests, derived seeds and the schedule.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -33,12 +34,28 @@ TEST(ParseEntrant, NamesComeFromTheFileOrBeforeTheEqualsSign) {
   EXPECT_NO_THROW(RefuseDuplicateNames({ParseEntrant("/a/x.so"), ParseEntrant("y=/b/x.so")}));
 }
 
-TEST(Sha256OfFile, MatchesTheStandardDigest) {
+// The standard digests, of one read and of many; what is no regular file is
+// refused unread (a FIFO would keep the reader waiting for a writer).
+TEST(Sha256OfFile, MatchesTheStandardDigestAndRefusesWhatIsNoFile) {
   testing::ScratchFolder here;
   std::ofstream(here.path() / "abc") << "abc";
+  std::ofstream(here.path() / "million") << std::string(1000000, 'a');
   EXPECT_EQ(Sha256OfFile((here.path() / "abc").string()),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_THROW(Sha256OfFile((here.path() / "none").string()), TournamentError);
+  EXPECT_EQ(Sha256OfFile((here.path() / "million").string()),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  ASSERT_EQ(::mkfifo((here.path() / "fifo").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> refused[] = {
+      {"none", "No such file or directory"}, {"fifo", "not a regular file but a FIFO"}};
+  for (const auto& [name, why] : refused) {
+    const std::string path = (here.path() / name).string();
+    try {
+      Sha256OfFile(path);
+      ADD_FAILURE() << name << " was read";
+    } catch (const TournamentError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot read " + path + ": " + why);
+    }
+  }
 }
 
 TEST(DeriveSeeds, FollowFromTheMasterSeedAndNeverAskForTheClock) {
