@@ -33,8 +33,8 @@ std::vector<record::NamedFile> RunnerInputs(const RunnerOptions& options) {
     if (teams.Path[t]) inputs.push_back({"team " + std::to_string(t + 1) + "'s agent library", *teams.Path[t]});
   }
   // The picture is drawn with the folder's bitmaps.
-  if (const auto bmp = FindFile(dir, "BMP"); bmp && !options.Png.empty()) {
-    const auto bitmaps = record::FilesIn(*bmp, "a bitmap the picture is drawn with");
+  if (!options.Png.empty()) {
+    const auto bitmaps = record::FilesIn(FileIn(dir, "BMP"), "a bitmap the picture is drawn with");
     inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
   }
   return inputs;

@@ -39,10 +39,8 @@ void NeedsOneOf(const CLI::Option* what, std::initializer_list<const CLI::Option
 std::vector<record::NamedFile> ReplayInputs(const ReplayOptions& options) {
   std::vector<record::NamedFile> inputs = {{"the recording", options.File}};
   if (options.Png.empty() && options.Video.empty() && options.Html.empty()) return inputs;
-  if (const auto bmp = FindFile(options.Dir, "BMP")) {
-    const auto bitmaps = record::FilesIn(*bmp, "a bitmap the field is drawn with");
-    inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
-  }
+  const auto bitmaps = record::FilesIn(FileIn(options.Dir, "BMP"), "a bitmap the field is drawn with");
+  inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
   return inputs;
 }
 

@@ -34,13 +34,9 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
   return frames;
 }
 
-std::filesystem::path BitmapFolder(const std::filesystem::path& matchDir) {
-  return FindFile(matchDir, "BMP").value_or(matchDir / "BMP");
-}
-
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
                      const std::array<std::string, 2>& teamNames) {
-  const std::filesystem::path bmp = BitmapFolder(matchDir);
+  const std::filesystem::path bmp = FileIn(matchDir, "BMP");
   std::filesystem::path temporary = out;
   temporary += ".part-" + std::to_string(::getpid());
   try {

@@ -17,11 +17,8 @@ std::array<std::string, 2> LibraryNames(const record::Replay& replay);
 // Ticks 0..LastTick() of the replay as frames.
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
 
-// The folder of `matchDir`'s bitmaps, the page's sprites (BMP/, in any case).
-std::filesystem::path BitmapFolder(const std::filesystem::path& matchDir);
-
 // Writes the page to `out` through a temporary file beside it, so that a
-// failure leaves no page behind. The sprites come from BitmapFolder(matchDir).
+// failure leaves no page behind. The sprites come from `matchDir`'s BMP/ (in any case).
 // Returns false after printing why on standard error.
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
                      const std::array<std::string, 2>& teamNames);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/replay_page.h"
+#include "config/find_file.h"
 #include "record/replay.h"
 #include "tournament/run_matches.h"
 #include "web/match_page.h"
@@ -60,8 +61,7 @@ PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament
   const auto start = std::chrono::steady_clock::now();
   std::error_code ignored;
   fs::create_directories(out.Root() / "viewer", ignored);
-  const fs::path matchDir = plan.Settings.MatchDir;
-  const fs::path bmp = BitmapFolder(matchDir);
+  const fs::path bmp = FileIn(plan.Settings.MatchDir, "BMP");
 
   std::mutex lock;
   std::condition_variable changed;

@@ -35,6 +35,10 @@ std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, 
   return dir / *std::min_element(matches.begin(), matches.end());
 }
 
+std::filesystem::path FileIn(const std::filesystem::path& dir, const std::string& name) {
+  return FindFile(dir, name).value_or(dir / name);
+}
+
 std::filesystem::path FullPath(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);

@@ -14,6 +14,10 @@ namespace vfoot {
 // case; nullopt when there is none.
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& dir, const std::string& name);
 
+// Where a reader opens `name` in `dir`: FindFile's path, else dir/name as
+// spelled, so that the open fails and its message names what is missing.
+std::filesystem::path FileIn(const std::filesystem::path& dir, const std::string& name);
+
 // `path` made absolute, its "." parts dropped, so that a message says which
 // file it means; as given when the working directory cannot be known. ".."
 // parts stay: dropping "dir/.." could name another file where dir is a link.

@@ -19,8 +19,7 @@ namespace vfoot::record {
 namespace {
 
 std::string FileText(const std::filesystem::path& dir, const std::string& name) {
-  const auto path = FindFile(dir, name);
-  std::ifstream in(path.value_or(dir / name), std::ios::binary);
+  std::ifstream in(FileIn(dir, name), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

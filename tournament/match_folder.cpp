@@ -24,19 +24,15 @@ std::string WithoutProgramName(std::string line) {
 
 }  // namespace
 
-std::string MatchFilePath(const std::string& dir, const std::string& name) {
-  return FindFile(dir, name).value_or(fs::path(dir) / name).string();
-}
-
 MatchFileDigests DigestMatchFiles(const std::string& dir) {
   MatchFileDigests digests;
-  for (const char* name : MatchFileNames) digests[name] = Sha256OfFile(MatchFilePath(dir, name));
+  for (const char* name : MatchFileNames) digests[name] = Sha256OfFile(FileIn(dir, name).string());
   return digests;
 }
 
 std::string MatchFolderChange(const std::string& dir, const MatchFileDigests& planned) {
   for (const auto& [name, before] : planned) {
-    const std::string path = MatchFilePath(dir, name);
+    const std::string path = FileIn(dir, name).string();
     std::string now;
     try {
       now = Sha256OfFile(path);

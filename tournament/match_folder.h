@@ -16,11 +16,8 @@ namespace vfoot::tournament {
 // SHA-256 of its bytes.
 using MatchFileDigests = std::map<std::string, std::string>;
 
-// Where the runner reads `name` in `dir`: the exact name, else the first
-// case variant in name order (as its configuration layer looks).
-std::string MatchFilePath(const std::string& dir, const std::string& name);
-
-// Throws TournamentError naming a file that cannot be read.
+// Each file where the runner reads it (FileIn: in any case). Throws
+// TournamentError naming a file that cannot be read.
 MatchFileDigests DigestMatchFiles(const std::string& dir);
 
 // "" when `dir` holds the files `planned` recorded, else what changed,

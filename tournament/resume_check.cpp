@@ -1,5 +1,7 @@
 #include "tournament/resume_check.h"
 
+#include "config/find_file.h"
+
 namespace vfoot::tournament {
 namespace {
 
@@ -34,7 +36,7 @@ std::string ResumeRefusal(const Plan& before, const Plan& now, const std::string
     for (const auto& [name, digest] : a.MatchFiles) {
       const auto found = b.MatchFiles.find(name);
       if (found == b.MatchFiles.end() || found->second == digest) continue;
-      return "the match folder has changed: " + MatchFilePath(b.MatchDir, name) + " has SHA-256 " + found->second +
+      return "the match folder has changed: " + FileIn(b.MatchDir, name).string() + " has SHA-256 " + found->second +
              ", but the results in " + folder + " were played with " + digest +
              "; give a new --out for the new rules, or restore the file";
     }

@@ -62,8 +62,7 @@ void TForm1::SeatAgents() {
 }
 
 std::filesystem::path TForm1::BitmapFile(const std::string& name) const {
-  const std::filesystem::path folder = FindFile(dir_, "BMP").value_or(dir_ / "BMP");
-  return FindFile(folder, name).value_or(folder / name);
+  return FileIn(FileIn(dir_, "BMP"), name);
 }
 
 int TForm1::OuterWidth() const {

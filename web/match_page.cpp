@@ -76,7 +76,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
   files.insert(files.end(), sprites.begin(), sprites.end());
   for (const std::string& name : files) {
     if (assets.contains(name)) continue;
-    const std::vector<unsigned char> bytes = ReadBitmapFile(FindFile(bmpDir, name).value_or(bmpDir / name));
+    const std::vector<unsigned char> bytes = ReadBitmapFile(FileIn(bmpDir, name));
     assets[name] = {bitmaps.size(), bytes.size()};
     bitmaps.insert(bitmaps.end(), bytes.begin(), bytes.end());
   }

@@ -165,13 +165,7 @@ TEST(RecordProgram, APictureThatCannotBeDrawnIsRefusedBeforeTheMatch) {
        "vfoot-match: --png needs " + (lone.path() / "vfoot-replay").string() +
            " to draw, which cannot be run: No such file or directory\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Command);
-    const ProgramResult r = InFixture(c.Command);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.Said);
-    EXPECT_EQ(r.out, "");
-  }
+  for (const auto& c : cases) ExpectRefused(c.Command, 1, c.Said);
 }
 
 TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
