@@ -2,9 +2,7 @@
 // (same loading, same agents, same 0.05 s ticks), as fast as it can.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "cli/runner_recording.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
-#include "config/find_file.h"
 #include "match/match.h"
 #include "sandbox/in_process_output.h"
 #include "sim/state_hash.h"
@@ -100,21 +97,6 @@ void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool 
   std::fprintf(out, "%s\n", j.dump().c_str());
 }
 
-// A DIR that is there but is no folder: the configuration reader would only
-// say "no such folder".
-std::optional<vfoot::ConfigError> NoFolder(const std::string& dir) {
-  std::error_code ec;
-  const auto type = std::filesystem::status(dir, ec).type();
-  if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory ||
-      type == std::filesystem::file_type::none) {
-    return std::nullopt;
-  }
-  const std::string kind =
-      type == std::filesystem::file_type::regular ? "a regular file" : vfoot::IrregularFileKind(dir).value_or("a file");
-  return vfoot::ConfigError(vfoot::ConfigError::Kind::CannotOpen, "arg.cfg", 0, "",
-                            dir + " is not a folder but " + kind, dir);
-}
-
 Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::Recorder* recorder) {
   Outcome outcome;
   uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
@@ -156,9 +138,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<Match> match;
   vfoot::cli::RecordingSide recording;
   try {
-    if (options.From.empty()) {
-      if (auto error = NoFolder(options.Dir)) throw *error;
-    }
     vfoot::LoadOptions load;
     load.Seed = options.Seed;
     // Every run of this program is a fresh process: a seed from the time

@@ -82,8 +82,7 @@ t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   settings.Ticks = o.Ticks;
   settings.InProcess = o.InProcess;
   settings.CallLimitMs = o.CallLimitMs;
-  std::vector<t::Entrant> entrants = CheckEntrants(o);
-  t::Plan plan = t::MakePlan(entrants, settings);
+  t::Plan plan = t::MakePlan(CheckEntrants(o), settings);
   if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
   const t::MatchJob& first = plan.Matches.front();
   t::CheckMatchFolder(runner, plan.Settings.MatchDir, plan.Entrants[first.Team1], plan.Entrants[first.Team2],
@@ -112,6 +111,15 @@ void WarnUnreadable(const std::vector<std::string>& files, const std::string& co
   for (const std::string& file : files) {
     Say("ignoring " + file + ": it holds no result of its match (empty, cut short or not one); " + consequence);
   }
+}
+
+// The results in OUTDIR, each file that holds none named with `consequence`.
+std::map<std::string, t::MatchResult> LoadResultsSaying(const t::OutDir& out, const t::Plan& plan,
+                                                        const std::string& consequence) {
+  std::vector<std::string> unreadable;
+  auto results = out.LoadResults(plan, &unreadable);
+  WarnUnreadable(unreadable, consequence);
+  return results;
 }
 
 void OnStopSignal(int) { t::RequestStop(); }
@@ -178,9 +186,7 @@ int Run(const TournamentOptions& o) {
     Say("the call limit changes from " + CallLimit(before->Settings) + " to " + CallLimit(plan.Settings) +
         " for the matches still to play");
   }
-  std::vector<std::string> unreadable;
-  const auto earlier = out.LoadResults(plan, &unreadable);
-  WarnUnreadable(unreadable, "its match is played again");
+  const auto earlier = LoadResultsSaying(out, plan, "its match is played again");
   StopOnSignals();
   const t::RunSummary summary = t::PlayMissing(plan, out, earlier, runner, jobs, ::isatty(2) != 0);
   if (summary.AlreadyDone > 0) {
@@ -224,9 +230,7 @@ int Collect(const TournamentOptions& o) {
   const t::Plan plan = out.LoadPlan();
   const t::OutDirLock lock = TakeOver(out);
   RefuseChangedMatchFolder(plan);
-  std::vector<std::string> unreadable;
-  const auto results = out.LoadResults(plan, &unreadable);
-  WarnUnreadable(unreadable, "its match counts as missing");
+  const auto results = LoadResultsSaying(out, plan, "its match counts as missing");
   StopOnSignals();
   const auto jobs = static_cast<int32_t>(t::UsableCpus().size());
   const Ending ending = WriteEverything(plan, out, results, jobs, false, 0);

@@ -49,6 +49,14 @@ bool ReadPiece(TextReader& reader, char (&piece)[PieceLength + 1], int& length) 
   return length > 0;
 }
 
+// Why `dir` cannot be read from: it is not there, or it is a file of
+// another kind, said as what it is.
+std::string NoFolderReason(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) return "no such folder";
+  return dir.string() + " is not a folder but " + IrregularFileKind(dir).value_or("a regular file");
+}
+
 }  // namespace
 
 void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name) {
@@ -59,7 +67,7 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
 
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
-    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such folder", dir);
+    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", NoFolderReason(dir), dir);
   }
   std::optional<std::filesystem::path> path = FindFile(dir, name);
   if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);

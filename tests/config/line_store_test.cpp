@@ -1,7 +1,9 @@
 #include "config/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -131,17 +133,33 @@ TEST(ReadLines, CaseInsensitiveFallbackKeepsTheGivenName) {
   FreeLines(config);
 }
 
-TEST(ReadLines, MissingFileThrowsCannotOpen) {
+// Whatever reads the match folder learns why it cannot: the file or the
+// folder is missing, or the folder named is a file of another kind.
+TEST(ReadLines, WhatCannotBeOpenedThrowsCannotOpenWithTheReason) {
   ScratchFolder dir;
-  Config config;
-  try {
-    ReadLines(config, dir.path(), "TEAM2.cfg");
-    FAIL() << "no exception";
-  } catch (const ConfigError& e) {
-    EXPECT_EQ(e.kind, ConfigError::Kind::CannotOpen);
-    EXPECT_EQ(e.file, "TEAM2.cfg");
-    EXPECT_EQ(e.line, 0);
-    EXPECT_EQ(e.reason, "no such file");
+  dir.Write("plain", "");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path folder;
+    std::string reason;
+  } cases[] = {
+      {dir.path(), "no such file"},
+      {dir.path() / "gone", "no such folder"},
+      {dir.path() / "plain", (dir.path() / "plain").string() + " is not a folder but a regular file"},
+      {dir.path() / "fifo", (dir.path() / "fifo").string() + " is not a folder but a FIFO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Config config;
+    try {
+      ReadLines(config, c.folder, "TEAM2.cfg");
+      ADD_FAILURE() << "no exception";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(e.kind, ConfigError::Kind::CannotOpen);
+      EXPECT_EQ(e.file, "TEAM2.cfg");
+      EXPECT_EQ(e.line, 0);
+      EXPECT_EQ(e.reason, c.reason);
+    }
   }
 }
 
