@@ -1,12 +1,16 @@
 #include "config/config.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "config/config_error.h"
 #include "config/find_file.h"
 #include "config/printable.h"
+#include "config/regular_file.h"
 
 namespace vfoot {
 namespace {
@@ -71,11 +75,16 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   }
   std::optional<std::filesystem::path> path = FindFile(dir, name);
   if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);
-  if (const auto kind = IrregularFileKind(*path)) {
-    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "not a regular file but " + *kind, dir);
+  RegularFile opened(*path);
+  if (!opened.IsOpen()) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", opened.Problem(), dir);
+  const int fd = opened.Release();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(::fdopen(fd, "rb"), &std::fclose);
+  if (!stream) {
+    const std::string why = std::strerror(errno);
+    ::close(fd);
+    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", why, dir);
   }
-  std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (!file) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", std::strerror(errno), dir);
+  std::FILE* file = stream.get();
 
   config.Lines.clear();
   config.Lines.reserve(MaxConfigLines);
@@ -106,7 +115,6 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   // A full last piece that nothing followed was not cut.
   if (!config.CutLines.empty() && config.CutLines.back().Pieces == 1) config.CutLines.pop_back();
   config.LineCount = count;
-  std::fclose(file);
 }
 
 void FreeLines(Config& config) {

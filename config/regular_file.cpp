@@ -14,7 +14,13 @@ namespace vfoot {
 RegularFile::RegularFile(const std::filesystem::path& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
+    // A socket cannot be opened at all, a FIFO may be unreadable: said as
+    // what they are rather than by the open's reason.
     problem_ = std::strerror(errno);
+    if (const auto kind = IrregularFileKind(path)) {
+      irregular_ = true;
+      problem_ = "not a regular file but " + *kind;
+    }
     return;
   }
   struct stat about {};
@@ -32,6 +38,12 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
   // A regular file: reads may wait for the disk as usual.
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+int RegularFile::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
 RegularFile::~RegularFile() {

@@ -1,7 +1,7 @@
-// Reading a file that must be a regular one (a recording, a bitmap) from
-// a name the user gave: a FIFO would make a plain open wait for a writer
-// and a device would never end, so what is not a regular file is refused
-// before anything is read.
+// Reading a file that must be a regular one (a configuration file, a
+// recording, a bitmap) from a name the user gave: a FIFO would make a plain
+// open wait for a writer and a device would never end, so what is not a
+// regular file is refused before anything is read.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,9 @@ class RegularFile {
   bool Irregular() const { return irregular_; }
   // Why it is not open, or why the last read failed.
   const std::string& Problem() const { return problem_; }
+
+  // The open descriptor, now the caller's to close; -1 when not open.
+  int Release();
 
   // Up to `size` bytes, fewer only at the end of the file; nullopt when a
   // read fails (Problem() says why).

@@ -1,6 +1,5 @@
 #include "tournament/entrants.h"
 
-#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -8,8 +7,6 @@
 #include "options/match_folder.h"
 
 namespace vfoot::tournament {
-
-namespace fs = std::filesystem;
 
 Entrant ParseEntrant(const std::string& argument) {
   Entrant entrant;
@@ -33,9 +30,8 @@ Entrant ParseEntrant(const std::string& argument) {
                             "' may hold only letters, digits, '.', '_' and '-'; give another as NAME=PATH");
     }
   }
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  entrant.Library = options::WithoutTrailingSeparator(error ? fs::path(path) : absolute).string();
+  // Spelt as folders are, so that "x.so/" is refused as the folder it names.
+  entrant.Library = options::AbsoluteFolder(path);
   return entrant;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -241,12 +243,27 @@ TEST_F(DamagedRecording, AFlippedByteKeepsEveryRecordBeforeIt) {
   std::exit(1);
 }
 
+// A listening-socket name at `path`, as a server leaves behind.
+void BindSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
 // What is not a regular file is refused by what it is, before a read that
-// would wait for a writer (a FIFO) or never end (a device); a file that is
-// not a recording is refused by its header, before the rest is read.
+// would wait for a writer (a FIFO) or never end (a device), or where it
+// cannot even be opened (a socket); a file that is not a recording is
+// refused by its header, before the rest is read.
 TEST_F(DamagedRecording, SpecialFilesAndForeignHeadersAreRefusedUnread) {
   const fs::path fifo = folder.path() / "fifo.vfr", huge = folder.path() / "huge.vfr";
+  const fs::path socket = folder.path() / "socket.vfr";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  BindSocket(socket);
   std::ofstream(huge, std::ios::binary) << "NOTAVFOOTRECORDING";
   fs::resize_file(huge, std::uintmax_t{1} << 36);  // sparse: 64 GiB that take no room
   const struct {
@@ -254,6 +271,7 @@ TEST_F(DamagedRecording, SpecialFilesAndForeignHeadersAreRefusedUnread) {
     const char* Said;
   } cases[] = {
       {fifo, "not a regular file but a FIFO"},
+      {socket, "not a regular file but a socket"},
       {"/dev/zero", "not a regular file but a character device"},
       {folder.path(), "not a regular file but a directory"},
       {huge, "not a vfoot match recording"},
