@@ -1,11 +1,10 @@
 #include "cli/replay_page.h"
 
 #include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
+#include <sstream>
 
 #include "config/find_file.h"
+#include "tournament/out_dir.h"
 #include "web/match_page.h"
 
 namespace vfoot::cli {
@@ -36,21 +35,13 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
 
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
                      const std::array<std::string, 2>& teamNames) {
-  const std::filesystem::path bmp = FileIn(matchDir, "BMP");
-  std::filesystem::path temporary = out;
-  temporary += ".part-" + std::to_string(::getpid());
   try {
     const web::MatchFrames frames = ReplayFrames(replay, teamNames);
-    std::ofstream file(temporary, std::ios::binary);
-    if (!file) throw web::PageError("cannot write " + temporary.string());
-    web::WriteMatchPage(frames, bmp, file);
-    file.close();
-    if (!file) throw web::PageError("cannot write " + temporary.string());
-    std::filesystem::rename(temporary, out);
+    std::ostringstream html;
+    web::WriteMatchPage(frames, FileIn(matchDir, "BMP"), html);
+    tournament::WriteFileAtomically(out, html.str());
     return true;
   } catch (const std::exception& e) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
     std::fprintf(stderr, "vfoot-replay: %s: no page written: %s\n", out.string().c_str(), e.what());
     return false;
   }

@@ -17,9 +17,10 @@ std::array<std::string, 2> LibraryNames(const record::Replay& replay);
 // Ticks 0..LastTick() of the replay as frames.
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
 
-// Writes the page to `out` through a temporary file beside it, so that a
-// failure leaves no page behind. The sprites come from `matchDir`'s BMP/ (in any case).
-// Returns false after printing why on standard error.
+// Builds the page in memory and writes it whole (WriteFileAtomically, as
+// the tournament's pages), so that a failure or a kill leaves no part of one.
+// The sprites come from `matchDir`'s BMP/ (in any case). Returns false after
+// printing why on standard error.
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
                      const std::array<std::string, 2>& teamNames);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/config_error.h"
+#include "config/match_file_names.h"
 #include "config/readers.h"
 #include "tests/support/model_world.h"
 
@@ -63,13 +64,13 @@ void ReadMatchFiles(const std::filesystem::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const names[] = {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"};
   const uint8_t* end = data + size;
   const uint8_t* start = data;
-  for (int f = 0; f < 3; ++f) {
+  const std::size_t last = vfoot::MatchFileNames.size() - 1;
+  for (std::size_t f = 0; f <= last; ++f) {
     const uint8_t* stop = start;
-    while (stop < end && (*stop != 0x1E || f == 2)) ++stop;
-    WriteFile(names[f], start, static_cast<size_t>(stop - start));
+    while (stop < end && (*stop != 0x1E || f == last)) ++stop;
+    WriteFile(vfoot::MatchFileNames[f], start, static_cast<size_t>(stop - start));
     start = stop < end ? stop + 1 : end;
   }
   try {

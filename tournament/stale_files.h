@@ -1,6 +1,6 @@
 // What a writer killed in the middle of a file leaves behind: a
 // ".NAME.tmp-PID-THREAD" of WriteFileAtomically, or a match page's
-// "ID.html.part-PID" (WriteReplayPage's, which made the pages before). The
+// "ID.html.part-PID", which earlier builds wrote their pages through. The
 // next run removes those whose writer is gone, so that an interrupted
 // tournament ends up with the files of an uninterrupted one.
 #pragma once
