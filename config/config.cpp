@@ -1,11 +1,7 @@
 #include "config/config.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
 
 #include "config/config_error.h"
 #include "config/find_file.h"
@@ -20,23 +16,35 @@ namespace {
 constexpr int PieceLength = 149;
 
 // Reads the file as text mode would present it: a carriage return right
-// before a line feed belongs to the line end and disappears.
+// before a line feed belongs to the line end and disappears. A failed read
+// ends the text, as the end of the file does.
 class TextReader {
  public:
-  explicit TextReader(std::FILE* file) : file_(file) {}
+  explicit TextReader(RegularFile& file) : file_(file) {}
 
-  // Next character, or EOF at the end of the file or on a read error.
+  // Next character, or EOF at the end of the text.
   int Next() {
-    int c = std::getc(file_);
+    const int c = Byte();
     if (c != '\r') return c;
-    int after = std::getc(file_);
-    if (after == '\n') return '\n';
-    if (after != EOF) std::ungetc(after, file_);
+    if (Byte() == '\n') return '\n';
+    if (at_ > 0) --at_;  // the byte after the carriage return is read next
     return '\r';
   }
 
  private:
-  std::FILE* file_;
+  int Byte() {
+    if (at_ == size_) {
+      const std::optional<std::size_t> n = file_.Read(buffer_, sizeof buffer_);
+      at_ = 0;
+      size_ = n.value_or(0);
+      if (size_ == 0) return EOF;
+    }
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+
+  RegularFile& file_;
+  char buffer_[4096];
+  std::size_t at_ = 0, size_ = 0;
 };
 
 // One piece: up to and including the next line feed, at most PieceLength
@@ -77,18 +85,10 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);
   RegularFile opened(*path);
   if (!opened.IsOpen()) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", opened.Problem(), dir);
-  const int fd = opened.Release();
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(::fdopen(fd, "rb"), &std::fclose);
-  if (!stream) {
-    const std::string why = std::strerror(errno);
-    ::close(fd);
-    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", why, dir);
-  }
-  std::FILE* file = stream.get();
 
   config.Lines.clear();
   config.Lines.reserve(MaxConfigLines);
-  TextReader reader(file);
+  TextReader reader(opened);
   char piece[PieceLength + 1];
   int length = 0;
   int32_t count = 0;

@@ -40,12 +40,6 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-int RegularFile::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
 RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
 }

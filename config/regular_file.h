@@ -27,9 +27,6 @@ class RegularFile {
   // Why it is not open, or why the last read failed.
   const std::string& Problem() const { return problem_; }
 
-  // The open descriptor, now the caller's to close; -1 when not open.
-  int Release();
-
   // Up to `size` bytes, fewer only at the end of the file; nullopt when a
   // read fails (Problem() says why).
   std::optional<std::size_t> Read(char* into, std::size_t size);

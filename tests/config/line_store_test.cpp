@@ -35,6 +35,20 @@ std::vector<std::string> ReadBack(const std::string& content) {
 std::string Chars(size_t n) { return std::string(n, 'x'); }
 std::string Upper(size_t n) { return std::string(n, 'X'); }
 
+// 40 lines of 100 characters, then 55 more: 4095 bytes, so that what
+// follows begins at the 4096th byte, where a reader's block may end.
+std::string UpToByte4095() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += Chars(100) + "\n";
+  return text + Chars(55);
+}
+std::vector<std::string> UpperUpToByte4095(std::vector<std::string> after) {
+  std::vector<std::string> lines(40, Upper(100));
+  lines.push_back(Upper(55) + after.front());
+  lines.insert(lines.end(), after.begin() + 1, after.end());
+  return lines;
+}
+
 struct LineCase {
   const char* name;
   std::string content;
@@ -48,6 +62,9 @@ TEST(ReadLines, PiecesLineEndsAndCase) {
       {"empty lines count", "\n\nx\n", {"", "", "X"}},
       {"CRLF", "ab\r\ncd\r\n", {"AB", "CD"}},
       {"lone CR stays", "a\rb\n", {"A\rB"}},
+      {"CR last", "a\r", {"A\r"}},
+      {"CRLF across byte 4096", UpToByte4095() + "\r\nz", UpperUpToByte4095({"", "Z"})},
+      {"lone CR across byte 4096", UpToByte4095() + "\rq", UpperUpToByte4095({"\rQ"})},
       {"148 chars", Chars(148) + "\nz", {Upper(148), "Z"}},
       {"148 chars CRLF", Chars(148) + "\r\nz", {Upper(148), "Z"}},
       {"149 chars", Chars(149) + "\nz", {Upper(149), "", "Z"}},

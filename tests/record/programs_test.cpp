@@ -26,12 +26,17 @@ const std::string Runner = std::string(VFOOT_RUNNER) + " --in-process";
 const std::string Replayer = VFOOT_REPLAY;
 
 // `command`, run in the fixture's folder, is refused before any output: it
-// exits with `status`, and standard error begins with `said`.
-void ExpectRefused(const std::string& command, int status, const std::string& said) {
+// exits with `status`, and standard error begins with `said` (is `said`
+// exactly when `whole`).
+void ExpectRefused(const std::string& command, int status, const std::string& said, bool whole = false) {
   SCOPED_TRACE(command);
   const ProgramResult r = InFixture(command);
   EXPECT_EQ(r.status, status);
-  EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+  if (whole) {
+    EXPECT_EQ(r.err, said);
+  } else {
+    EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+  }
   EXPECT_EQ(r.out, "");
 }
 
@@ -165,7 +170,7 @@ TEST(RecordProgram, APictureThatCannotBeDrawnIsRefusedBeforeTheMatch) {
        "vfoot-match: --png needs " + (lone.path() / "vfoot-replay").string() +
            " to draw, which cannot be run: No such file or directory\n"},
   };
-  for (const auto& c : cases) ExpectRefused(c.Command, 1, c.Said);
+  for (const auto& c : cases) ExpectRefused(c.Command, 1, c.Said, true);
 }
 
 TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {
