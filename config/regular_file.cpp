@@ -59,4 +59,21 @@ std::optional<std::size_t> RegularFile::Read(char* into, std::size_t size) {
   return done;
 }
 
+bool RegularFile::ReadRest(std::string& into, std::size_t limit) {
+  char chunk[1 << 16];
+  for (;;) {
+    const std::optional<std::size_t> n = Read(chunk, sizeof chunk);
+    if (!n) return false;
+    into.append(chunk, *n);
+    if (*n < sizeof chunk || into.size() > limit) return true;  // the end, or enough to refuse
+  }
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
+  RegularFile file(path);
+  std::string text;
+  if (!file.IsOpen() || !file.ReadRest(text)) return std::nullopt;
+  return text;
+}
+
 }  // namespace vfoot

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,11 +31,19 @@ class RegularFile {
   // Up to `size` bytes, fewer only at the end of the file; nullopt when a
   // read fails (Problem() says why).
   std::optional<std::size_t> Read(char* into, std::size_t size);
+  // The rest of the file appended to `into`, stopping once that holds more
+  // than `limit` bytes (so that a caller sees a file too large without
+  // reading all of it); false when a read fails (Problem() says why).
+  bool ReadRest(std::string& into, std::size_t limit = SIZE_MAX);
 
  private:
   int fd_ = -1;
   bool irregular_ = false;
   std::string problem_;
 };
+
+// The whole regular file at `path`; nullopt when it cannot be opened or
+// read, or is no regular file.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 }  // namespace vfoot

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "config/find_file.h"
+#include "config/regular_file.h"
 #include "digest/sha256.h"
 #include "record/bytes.h"
 #include "record/checksum.h"
@@ -19,10 +18,7 @@ namespace vfoot::record {
 namespace {
 
 std::string FileText(const std::filesystem::path& dir, const std::string& name) {
-  std::ifstream in(FileIn(dir, name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadRegularFile(FileIn(dir, name)).value_or("");
 }
 
 std::string HeaderPayload(int32_t count, int32_t seed, const std::string& arg, const std::string& team1,

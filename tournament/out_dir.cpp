@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
 
+#include "config/regular_file.h"
 #include "tournament/resume_check.h"
 
 namespace vfoot::tournament {
@@ -15,13 +15,6 @@ namespace vfoot::tournament {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 [[noreturn]] void Fail(const fs::path& path, int code) {
   throw WriteError("cannot write " + path.string() + ": " + std::strerror(code));
@@ -79,7 +72,7 @@ std::optional<Plan> OutDir::Start(const Plan& plan) const {
   }
   const std::string text = PlanToJson(plan).dump(2) + "\n";
   // Resuming writes nothing before the first match ends.
-  if (!fs::exists(PlanFile()) || ReadAll(PlanFile()) != text) WriteFileAtomically(PlanFile(), text);
+  if (!fs::exists(PlanFile()) || ReadRegularFile(PlanFile()).value_or("") != text) WriteFileAtomically(PlanFile(), text);
   return old;
 }
 
@@ -88,7 +81,7 @@ Plan OutDir::LoadPlan() const {
     throw TournamentError(root_.string() + " holds no tournament (no tournament.json): run plan first");
   }
   try {
-    return PlanFromJson(ReadAll(PlanFile()));
+    return PlanFromJson(ReadRegularFile(PlanFile()).value_or(""));
   } catch (const TournamentError& e) {
     throw TournamentError(PlanFile().string() + ": " + e.what());
   }
@@ -99,7 +92,8 @@ std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& 
   const fs::path file = ResultFile(job.Id);
   std::error_code error;
   if (!fs::exists(file, error)) return std::nullopt;
-  auto result = fs::is_regular_file(file, error) ? ParseResultLine(ReadAll(file)) : std::nullopt;
+  const std::optional<std::string> text = ReadRegularFile(file);
+  auto result = text ? ParseResultLine(*text) : std::nullopt;
   // Only a result of this very match counts; anything else is played again.
   if (!result || result->Id != job.Id || result->Team1 != plan.Entrants[job.Team1].Name ||
       result->Team2 != plan.Entrants[job.Team2].Name || result->Seed != job.Seed) {

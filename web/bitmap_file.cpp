@@ -76,14 +76,8 @@ std::vector<unsigned char> ReadBitmapFile(const std::filesystem::path& file) {
   RegularFile in(full);
   if (!in.IsOpen()) throw refused(in.Problem());
   std::string bytes;
-  char chunk[1 << 16];
-  for (;;) {
-    const auto n = in.Read(chunk, sizeof chunk);
-    if (!n) throw refused(in.Problem());
-    bytes.append(chunk, *n);
-    if (bytes.size() > MaxBitmapBytes) throw refused("larger than any bitmap of a match (" + std::to_string(MaxBitmapBytes >> 20) + " MiB)");
-    if (*n < sizeof chunk) break;  // the end of the file
-  }
+  if (!in.ReadRest(bytes, MaxBitmapBytes)) throw refused(in.Problem());
+  if (bytes.size() > MaxBitmapBytes) throw refused("larger than any bitmap of a match (" + std::to_string(MaxBitmapBytes >> 20) + " MiB)");
   if (const auto problem = BitmapProblem(bytes)) throw refused(*problem);
   return {bytes.begin(), bytes.end()};
 }

@@ -105,7 +105,8 @@ struct BitmapFolder {
 
 // A bitmap is refused, by its full path, for what the window's pictures
 // refuse too: a file that is not there, not a regular one (a FIFO would
-// keep the page waiting, a device would never end), or not a BMP picture.
+// keep the page waiting, a device would never end), not a BMP picture, or
+// larger than any bitmap.
 TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
   BitmapFolder bmp;
   const std::string field = Slurp(bmp.dir / "field.bmp");
@@ -131,6 +132,9 @@ TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
        fieldPath + ": not a regular file but a directory"},
       {"no BMP", {4, 6}, "field.bmp", write(std::string(5000, 'Z')), fieldPath + ": it is not a BMP picture"},
       {"cut short", {4, 6}, "field.bmp", write(field.substr(0, field.size() / 2)), fieldPath + ": its pixels are cut short"},
+      // Sparse, 64 GiB that take no room: refused after what no bitmap has, not read to the end.
+      {"huge", {4, 6}, "field.bmp", [](const fs::path& p) { std::ofstream(p).close(); fs::resize_file(p, std::uintmax_t{1} << 36); },
+       fieldPath + ": larger than any bitmap of a match (64 MiB)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
