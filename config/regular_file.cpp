@@ -59,14 +59,20 @@ std::optional<std::size_t> RegularFile::Read(char* into, std::size_t size) {
   return done;
 }
 
-bool RegularFile::ReadRest(std::string& into, std::size_t limit) {
-  char chunk[1 << 16];
+bool RegularFile::ReadBlocks(const std::function<bool(const char*, std::size_t)>& take) {
+  char block[1 << 16];
   for (;;) {
-    const std::optional<std::size_t> n = Read(chunk, sizeof chunk);
+    const std::optional<std::size_t> n = Read(block, sizeof block);
     if (!n) return false;
-    into.append(chunk, *n);
-    if (*n < sizeof chunk || into.size() > limit) return true;  // the end, or enough to refuse
+    if (!take(block, *n) || *n < sizeof block) return true;  // enough, or the end of the file
   }
+}
+
+bool RegularFile::ReadRest(std::string& into, std::size_t limit) {
+  return ReadBlocks([&](const char* data, std::size_t size) {
+    into.append(data, size);
+    return into.size() <= limit;  // beyond it, enough to refuse
+  });
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ class RegularFile {
   // Up to `size` bytes, fewer only at the end of the file; nullopt when a
   // read fails (Problem() says why).
   std::optional<std::size_t> Read(char* into, std::size_t size);
+  // The rest of the file handed to `take` block by block, until its end or
+  // until `take` returns false; false when a read fails (Problem() says why).
+  bool ReadBlocks(const std::function<bool(const char* data, std::size_t size)>& take);
   // The rest of the file appended to `into`, stopping once that holds more
   // than `limit` bytes (so that a caller sees a file too large without
   // reading all of it); false when a read fails (Problem() says why).

@@ -24,13 +24,13 @@ std::optional<std::string> FileSha256(const std::filesystem::path& path, std::st
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return Fail(problem, "no SHA-256 digest available");
   }
-  char buffer[65536];
-  for (;;) {
-    const std::optional<std::size_t> n = file.Read(buffer, sizeof buffer);
-    if (!n) return Fail(problem, file.Problem());
-    EVP_DigestUpdate(context.get(), buffer, *n);
-    if (*n < sizeof buffer) break;  // the end of the file
-  }
+  bool updated = true;
+  const bool read = file.ReadBlocks([&](const char* data, std::size_t size) {
+    updated = EVP_DigestUpdate(context.get(), data, size) == 1;
+    return updated;
+  });
+  if (!read) return Fail(problem, file.Problem());
+  if (!updated) return Fail(problem, "the SHA-256 digest failed");
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &size) != 1) return Fail(problem, "the SHA-256 digest failed");

@@ -72,7 +72,7 @@ std::optional<Plan> OutDir::Start(const Plan& plan) const {
   }
   const std::string text = PlanToJson(plan).dump(2) + "\n";
   // Resuming writes nothing before the first match ends.
-  if (!fs::exists(PlanFile()) || ReadRegularFile(PlanFile()).value_or("") != text) WriteFileAtomically(PlanFile(), text);
+  if (ReadRegularFile(PlanFile()) != text) WriteFileAtomically(PlanFile(), text);
   return old;
 }
 
