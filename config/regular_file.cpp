@@ -75,11 +75,12 @@ bool RegularFile::ReadRest(std::string& into, std::size_t limit) {
   });
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem) {
   RegularFile file(path);
   std::string text;
-  if (!file.IsOpen() || !file.ReadRest(text)) return std::nullopt;
-  return text;
+  if (file.IsOpen() && file.ReadRest(text)) return text;
+  if (problem != nullptr) *problem = file.Problem();
+  return std::nullopt;
 }
 
 }  // namespace vfoot

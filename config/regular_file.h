@@ -47,7 +47,7 @@ class RegularFile {
 };
 
 // The whole regular file at `path`; nullopt when it cannot be opened or
-// read, or is no regular file.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
+// read, or is no regular file, and then `problem` (when given) says why.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem = nullptr);
 
 }  // namespace vfoot

@@ -80,8 +80,11 @@ Plan OutDir::LoadPlan() const {
   if (!fs::exists(PlanFile())) {
     throw TournamentError(root_.string() + " holds no tournament (no tournament.json): run plan first");
   }
+  std::string problem;
+  const std::optional<std::string> text = ReadRegularFile(PlanFile(), &problem);
+  if (!text) throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
   try {
-    return PlanFromJson(ReadRegularFile(PlanFile()).value_or(""));
+    return PlanFromJson(*text);
   } catch (const TournamentError& e) {
     throw TournamentError(PlanFile().string() + ": " + e.what());
   }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "options/match_folder.h"
@@ -70,6 +71,26 @@ TEST(PlanFromJson, ReadsAnOlderMatchFolderWithItsTrailingSeparator) {
   EXPECT_EQ(plan.Settings.MatchDir, "/m");
   EXPECT_TRUE(plan.Settings.MatchFiles.empty());
   EXPECT_EQ(ResumeRefusal(plan, ThreeEntrants(), "/out"), "");
+}
+
+// A plan that cannot be read is named with the reason, not taken for an
+// empty text that is no plan (a FIFO is refused unread).
+TEST(LoadPlan, APlanThatCannotBeReadIsNamedWithTheReason) {
+  testing::ScratchFolder here;
+  const OutDir out(here.path());
+  try {
+    out.LoadPlan();
+    ADD_FAILURE() << "no plan was loaded";
+  } catch (const TournamentError& e) {
+    EXPECT_EQ(std::string(e.what()), here.path().string() + " holds no tournament (no tournament.json): run plan first");
+  }
+  ASSERT_EQ(::mkfifo(out.PlanFile().c_str(), 0600), 0);
+  try {
+    out.LoadPlan();
+    ADD_FAILURE() << "a FIFO was loaded as a plan";
+  } catch (const TournamentError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read " + out.PlanFile().string() + ": not a regular file but a FIFO");
+  }
 }
 
 TEST(MatchFolder, OneSpellingAndTheFilesTheRunnerReads) {
