@@ -6,6 +6,10 @@
 
 namespace vfoot {
 
-inline constexpr std::array<const char*, 3> MatchFileNames = {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg"};
+inline constexpr const char* RulesFileName = "arg.cfg";
+inline constexpr const char* Team1FileName = "TEAM1.cfg";
+inline constexpr const char* Team2FileName = "TEAM2.cfg";
+
+inline constexpr std::array<const char*, 3> MatchFileNames = {RulesFileName, Team1FileName, Team2FileName};
 
 }  // namespace vfoot

@@ -42,7 +42,7 @@ void WriteFile(const char* name, const uint8_t* data, size_t size) {
 
 void ReadMatchFiles(const std::filesystem::path& dir) {
   vfoot::Config config;
-  vfoot::ReadLines(config, dir, "arg.cfg");
+  vfoot::ReadLines(config, dir, vfoot::RulesFileName);
   vfoot::WarnAboutCutLines(config, 22);
   int32_t team1 = 0, team2 = 0;
   if (!vfoot::ReadTeamSizes(config, team1, team2)) {
@@ -57,8 +57,8 @@ void ReadMatchFiles(const std::filesystem::path& dir) {
   if (!parameters) return;
   world.Game.Team1 = 1;
   world.Game.Team2 = 1 + team1;
-  if (!vfoot::ReadTeamFile(config, world.Game, face, 1, dir, "TEAM1.cfg")) return;
-  vfoot::ReadTeamFile(config, world.Game, face, 2, dir, "TEAM2.cfg");
+  if (!vfoot::ReadTeamFile(config, world.Game, face, 1, dir, vfoot::Team1FileName)) return;
+  vfoot::ReadTeamFile(config, world.Game, face, 2, dir, vfoot::Team2FileName);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "config/config.h"
 #include "config/config_error.h"
+#include "config/match_file_names.h"
 #include "config/readers.h"
 #include "match/match.h"
 
@@ -47,7 +48,7 @@ constexpr int32_t ParameterLines = 22;
 
 // The match, or a ConfigError; the caller adds the warnings to it.
 std::unique_ptr<Match> ReadMatch(Config& config, const std::filesystem::path& dir, const LoadOptions& options) {
-  LoadedLines parameters(config, dir, "arg.cfg");
+  LoadedLines parameters(config, dir, RulesFileName);
   WarnAboutCutLines(config, ParameterLines);
   int32_t team1 = 0, team2 = 0;
   if (!ReadTeamSizes(config, team1, team2)) Refuse(config);
@@ -61,8 +62,8 @@ std::unique_ptr<Match> ReadMatch(Config& config, const std::filesystem::path& di
   game.Team1 = 1;
   game.Team2 = 1 + game.Team1Count;
 
-  if (!ReadTeamFile(config, game, match->Face, 1, dir, "TEAM1.cfg")) Refuse(config);
-  if (!ReadTeamFile(config, game, match->Face, 2, dir, "TEAM2.cfg")) Refuse(config);
+  if (!ReadTeamFile(config, game, match->Face, 1, dir, Team1FileName)) Refuse(config);
+  if (!ReadTeamFile(config, game, match->Face, 2, dir, Team2FileName)) Refuse(config);
 
   const int32_t seed = options.Seed.value_or(game.Seed);
   const uint32_t used =

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/find_file.h"
+#include "config/match_file_names.h"
 #include "config/regular_file.h"
 #include "digest/sha256.h"
 #include "record/bytes.h"
@@ -46,8 +47,8 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
 
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
-  Open(file, match.Game.Count, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, "arg.cfg"), FileText(dir, "TEAM1.cfg"),
-                           FileText(dir, "TEAM2.cfg"), libraries));
+  Open(file, match.Game.Count, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, RulesFileName), FileText(dir, Team1FileName),
+                           FileText(dir, Team2FileName), libraries));
   Keyframe(match);
   Emit(false);
 }

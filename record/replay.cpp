@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "config/match_file_names.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -62,9 +63,9 @@ std::string Score(const World& world) {
 
 std::unique_ptr<Match> LoadRecordedMatch(const Recording& recording) {
   ScratchFolder folder;
-  WriteText(folder.Path() / "arg.cfg", recording.ArgCfg);
-  WriteText(folder.Path() / "TEAM1.cfg", recording.Team1Cfg);
-  WriteText(folder.Path() / "TEAM2.cfg", recording.Team2Cfg);
+  WriteText(folder.Path() / RulesFileName, recording.ArgCfg);
+  WriteText(folder.Path() / Team1FileName, recording.Team1Cfg);
+  WriteText(folder.Path() / Team2FileName, recording.Team2Cfg);
   LoadOptions options;
   options.Seed = recording.Seed;
   options.SeedForZero = static_cast<uint32_t>(recording.Seed);
