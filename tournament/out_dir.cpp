@@ -63,28 +63,36 @@ std::optional<Plan> OutDir::Start(const Plan& plan) const {
   fs::create_directories(root_ / "matches", error);
   if (!error) fs::create_directories(root_ / "recordings", error);
   if (error) throw WriteError("cannot make " + root_.string() + ": " + error.message());
+  const std::optional<std::string> saved = PlanText();
   std::optional<Plan> old;
-  if (fs::exists(PlanFile())) {
-    old = LoadPlan();
+  if (saved) {
+    old = ParsePlan(*saved);
     if (const std::string refusal = ResumeRefusal(*old, plan, root_.string()); !refusal.empty()) {
       throw TournamentError(refusal);
     }
   }
   const std::string text = PlanToJson(plan).dump(2) + "\n";
   // Resuming writes nothing before the first match ends.
-  if (ReadRegularFile(PlanFile()) != text) WriteFileAtomically(PlanFile(), text);
+  if (saved != text) WriteFileAtomically(PlanFile(), text);
   return old;
 }
 
 Plan OutDir::LoadPlan() const {
-  if (!fs::exists(PlanFile())) {
-    throw TournamentError(root_.string() + " holds no tournament (no tournament.json): run plan first");
-  }
+  const std::optional<std::string> saved = PlanText();
+  if (!saved) throw TournamentError(root_.string() + " holds no tournament (no tournament.json): run plan first");
+  return ParsePlan(*saved);
+}
+
+std::optional<std::string> OutDir::PlanText() const {
   std::string problem;
-  const std::optional<std::string> text = ReadRegularFile(PlanFile(), &problem);
-  if (!text) throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
+  if (auto text = ReadRegularFile(PlanFile(), &problem)) return text;
+  if (!fs::exists(PlanFile())) return std::nullopt;
+  throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
+}
+
+Plan OutDir::ParsePlan(const std::string& text) const {
   try {
-    return PlanFromJson(*text);
+    return PlanFromJson(text);
   } catch (const TournamentError& e) {
     throw TournamentError(PlanFile().string() + ": " + e.what());
   }
@@ -93,9 +101,9 @@ Plan OutDir::LoadPlan() const {
 std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job,
                                               std::vector<std::string>* unreadable) const {
   const fs::path file = ResultFile(job.Id);
-  std::error_code error;
-  if (!fs::exists(file, error)) return std::nullopt;
   const std::optional<std::string> text = ReadRegularFile(file);
+  std::error_code error;
+  if (!text && !fs::exists(file, error)) return std::nullopt;  // not played yet
   auto result = text ? ParseResultLine(*text) : std::nullopt;
   // Only a result of this very match counts; anything else is played again.
   if (!result || result->Id != job.Id || result->Team1 != plan.Entrants[job.Team1].Name ||

@@ -53,6 +53,11 @@ class OutDir {
   void WriteResult(const MatchResult& result) const;
 
  private:
+  // The saved plan's text, nullopt when there is none; throws
+  // TournamentError naming a plan that is there but cannot be read.
+  std::optional<std::string> PlanText() const;
+  Plan ParsePlan(const std::string& text) const;
+
   std::filesystem::path root_;
 };
 
