@@ -16,9 +16,11 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
   if (fd_ < 0) {
     // A socket cannot be opened at all, a FIFO may be unreadable: said as
     // what they are rather than by the open's reason.
+    missing_ = errno == ENOENT || errno == ENOTDIR;
     problem_ = std::strerror(errno);
     if (const auto kind = IrregularFileKind(path)) {
       irregular_ = true;
+      missing_ = false;
       problem_ = "not a regular file but " + *kind;
     }
     return;
@@ -79,7 +81,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
   RegularFile file(path);
   std::string text;
   if (file.IsOpen() && file.ReadRest(text)) return text;
-  if (problem != nullptr) *problem = file.Problem();
+  if (problem != nullptr) *problem = file.Missing() ? "" : file.Problem();
   return std::nullopt;
 }
 

@@ -26,6 +26,9 @@ class RegularFile {
   // Set when the path is there but no regular file ("not a regular file but
   // a FIFO"); otherwise a failed open left errno's reason in Problem().
   bool Irregular() const { return irregular_; }
+  // Set when nothing is at the path (no such file, or a part of the path
+  // is no folder).
+  bool Missing() const { return missing_; }
   // Why it is not open, or why the last read failed.
   const std::string& Problem() const { return problem_; }
 
@@ -43,11 +46,14 @@ class RegularFile {
  private:
   int fd_ = -1;
   bool irregular_ = false;
+  bool missing_ = false;
   std::string problem_;
 };
 
 // The whole regular file at `path`; nullopt when it cannot be opened or
-// read, or is no regular file, and then `problem` (when given) says why.
+// read, or is no regular file, and then `problem` (when given) says why. A
+// file that is not there leaves `problem` empty: for a file a program wrote
+// itself, that is often no fault but work not yet done.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem = nullptr);
 
 }  // namespace vfoot

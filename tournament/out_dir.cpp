@@ -85,9 +85,9 @@ Plan OutDir::LoadPlan() const {
 
 std::optional<std::string> OutDir::PlanText() const {
   std::string problem;
-  if (auto text = ReadRegularFile(PlanFile(), &problem)) return text;
-  if (!fs::exists(PlanFile())) return std::nullopt;
-  throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
+  std::optional<std::string> text = ReadRegularFile(PlanFile(), &problem);
+  if (!text && !problem.empty()) throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
+  return text;
 }
 
 Plan OutDir::ParsePlan(const std::string& text) const {
@@ -101,9 +101,9 @@ Plan OutDir::ParsePlan(const std::string& text) const {
 std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job,
                                               std::vector<std::string>* unreadable) const {
   const fs::path file = ResultFile(job.Id);
-  const std::optional<std::string> text = ReadRegularFile(file);
-  std::error_code error;
-  if (!text && !fs::exists(file, error)) return std::nullopt;  // not played yet
+  std::string problem;
+  const std::optional<std::string> text = ReadRegularFile(file, &problem);
+  if (!text && problem.empty()) return std::nullopt;  // not played yet
   auto result = text ? ParseResultLine(*text) : std::nullopt;
   // Only a result of this very match counts; anything else is played again.
   if (!result || result->Id != job.Id || result->Team1 != plan.Entrants[job.Team1].Name ||

@@ -73,23 +73,32 @@ TEST(PlanFromJson, ReadsAnOlderMatchFolderWithItsTrailingSeparator) {
   EXPECT_EQ(ResumeRefusal(plan, ThreeEntrants(), "/out"), "");
 }
 
-// A plan that cannot be read is named with the reason, not taken for an
-// empty text that is no plan (a FIFO is refused unread).
-TEST(LoadPlan, APlanThatCannotBeReadIsNamedWithTheReason) {
+// A plan that is not there (nor its folder) asks for a plan; one that is
+// there but cannot be read is named with the reason, not taken for an empty
+// text that is no plan (a FIFO is refused unread).
+TEST(LoadPlan, AMissingPlanAsksForOneAndAnUnreadableOneIsNamed) {
   testing::ScratchFolder here;
-  const OutDir out(here.path());
-  try {
-    out.LoadPlan();
-    ADD_FAILURE() << "no plan was loaded";
-  } catch (const TournamentError& e) {
-    EXPECT_EQ(std::string(e.what()), here.path().string() + " holds no tournament (no tournament.json): run plan first");
-  }
-  ASSERT_EQ(::mkfifo(out.PlanFile().c_str(), 0600), 0);
-  try {
-    out.LoadPlan();
-    ADD_FAILURE() << "a FIFO was loaded as a plan";
-  } catch (const TournamentError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot read " + out.PlanFile().string() + ": not a regular file but a FIFO");
+  const fs::path file = here.path() / "a-file";
+  std::ofstream(file) << "x";
+  const OutDir empty(here.path() / "empty"), fifo(here.path() / "fifo"), inFile(file);
+  fs::create_directory(empty.Root());
+  fs::create_directory(fifo.Root());
+  ASSERT_EQ(::mkfifo(fifo.PlanFile().c_str(), 0600), 0);
+  const struct {
+    const OutDir& Out;
+    std::string Said;
+  } cases[] = {
+      {empty, empty.Root().string() + " holds no tournament (no tournament.json): run plan first"},
+      {inFile, file.string() + " holds no tournament (no tournament.json): run plan first"},
+      {fifo, "cannot read " + fifo.PlanFile().string() + ": not a regular file but a FIFO"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.Out.LoadPlan();
+      ADD_FAILURE() << "a plan was loaded from " << c.Out.Root();
+    } catch (const TournamentError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Said);
+    }
   }
 }
 
