@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "config/match_file_names.h"
 #include "ui/mainform.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // The built match folder (with the example agents) when there is one.
 std::filesystem::path MatchFolder() {
   const std::filesystem::path built = VFOOT_MATCH_DIR;
-  if (std::filesystem::exists(built / "arg.cfg")) return built;
+  if (std::filesystem::exists(built / vfoot::RulesFileName)) return built;
   return std::filesystem::path(VFOOT_SOURCE_DIR) / "default-match";
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "config/match_file_names.h"
 #include "options/program_path.h"
 
 namespace vfoot::options {
@@ -32,7 +33,7 @@ std::vector<std::filesystem::path> DefaultMatchCandidates() {
 std::optional<std::filesystem::path> FindDefaultMatch() {
   std::error_code ec;
   for (const auto& dir : DefaultMatchCandidates()) {
-    if (std::filesystem::is_regular_file(dir / "arg.cfg", ec)) return dir;
+    if (std::filesystem::is_regular_file(dir / RulesFileName, ec)) return dir;
   }
   return std::nullopt;
 }
@@ -56,7 +57,7 @@ std::optional<int> UseDefaultMatch(bool flag, std::string& dir, const char* prog
     if (!looked.empty()) looked += ", ";
     looked += candidate.string();
   }
-  std::fprintf(stderr, "%s: no default match (arg.cfg) in %s\n", program, looked.c_str());
+  std::fprintf(stderr, "%s: no default match (%s) in %s\n", program, RulesFileName, looked.c_str());
   return 1;
 }
 

@@ -29,7 +29,7 @@ const Layers Allowed = {
     {"digest", {"sim", "config"}},
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
-    {"options", {}},
+    {"options", {"config"}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
     {"web", {"sim", "sdk", "protocol", "config", "html"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
