@@ -26,8 +26,9 @@ class TextReader {
   int Next() {
     const int c = Byte();
     if (c != '\r') return c;
-    if (Byte() == '\n') return '\n';
-    if (at_ > 0) --at_;  // the byte after the carriage return is read next
+    const int after = Byte();
+    if (after == '\n') return '\n';
+    if (after != EOF) --at_;  // still in the buffer: it is read next
     return '\r';
   }
 
