@@ -28,12 +28,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <unistd.h>
 
+#include "config/regular_file.h"
 #include "sandbox/channel.h"
 #include "tournament/cores.h"
 
@@ -68,8 +67,7 @@ double MatchesPerSecond(int32_t jobs, int32_t seeds, bool inProcess, const fs::p
                               out.string() + " >/dev/null 2>" + said.string();
   fs::remove_all(out);
   const int status = std::system(command.c_str());
-  std::ifstream in(said);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = vfoot::ReadRegularFile(said).value_or("");
   fs::remove_all(out);
   fs::remove(said);
   const auto open = text.rfind(" s (");

@@ -3,45 +3,25 @@
 // the order the construction meets them; a good folder keeps running.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
+#include "tests/cli/run_program.h"
 #include "tests/ui/match_folder.h"
 
 namespace vfoot::uitest {
 
 namespace {
 
-struct RunResult {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ProgramResult;
+using testing::RunProgram;
 
 // Runs vfoot in `dir` on the offscreen platform, stopped after `seconds`
 // (status 124 then, as `timeout` reports it).
-RunResult RunVfoot(const std::filesystem::path& dir, int seconds = 20, const std::string& args = "") {
-  const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout " +
-                              std::to_string(seconds) + " '" VFOOT_BINARY "' " + args +
-                              " >out.txt 2>err.txt </dev/null";
-  const int raw = std::system(command.c_str());
-  RunResult result;
-  if (raw != -1 && WIFEXITED(raw)) result.Status = WEXITSTATUS(raw);
-  result.Out = Slurp(dir / "out.txt");
-  result.Err = Slurp(dir / "err.txt");
-  return result;
+ProgramResult RunVfoot(const std::filesystem::path& dir, int seconds = 20, const std::string& args = "") {
+  return RunProgram(dir, "QT_QPA_PLATFORM=offscreen timeout " + std::to_string(seconds) + " '" VFOOT_BINARY "' " + args);
 }
 
 struct FailureCase {
@@ -126,22 +106,22 @@ TEST(StartupTest, EveryFailureStopsTheStartUpWithItsCause) {
     SCOPED_TRACE(c.Name);
     MatchFolder folder;
     c.Spoil(folder);
-    const RunResult result = RunVfoot(folder.Dir());
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
-    EXPECT_EQ(result.Out, c.Out);
+    const ProgramResult result = RunVfoot(folder.Dir());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.Message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, c.Out);
   }
 }
 
 TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   MatchFolder folder;
   folder.Remove("BMP/logo.bmp");  // silently replaced by the built-in logo
-  const RunResult result = RunVfoot(folder.Dir(), 2);
-  EXPECT_EQ(result.Status, 124);  // still running when stopped
-  EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err.find("exception"), std::string::npos) << result.Err;
-  EXPECT_EQ(result.Err.find("Cannot"), std::string::npos) << result.Err;
-  EXPECT_NE(result.Err.find("vfoot: seed "), std::string::npos) << result.Err;  // the clock's seed, to replay it
+  const ProgramResult result = RunVfoot(folder.Dir(), 2);
+  EXPECT_EQ(result.status, 124);  // still running when stopped
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.find("exception"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("Cannot"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("vfoot: seed "), std::string::npos) << result.err;  // the clock's seed, to replay it
 }
 
 // On a desktop (an X server here) a configuration failure also waits in an
@@ -150,55 +130,47 @@ TEST(StartupTest, ConfigurationFailureOnADesktopAlsoShowsTheBox) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   MatchFolder folder;
   folder.Write(With([](MatchSettings& s) { s.Width = "4/0+"; }));
-  std::string command = "cd '";
-  command.append(folder.Dir().string())
-      .append("' && xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "' >out.txt 2>err.txt </dev/null");
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 124);  // still waiting in the box when stopped
-  EXPECT_EQ(Slurp(folder.Dir() / "out.txt"), "ERROR READING FILE");
+  const ProgramResult result =
+      RunProgram(folder.Dir(), "xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'");
+  EXPECT_EQ(result.status, 124);  // still waiting in the box when stopped
+  EXPECT_EQ(result.out, "ERROR READING FILE");
   // Qt may add lines of its own about the X session; ours is one line.
-  std::istringstream err(Slurp(folder.Dir() / "err.txt"));
   std::vector<std::string> ours;
-  for (std::string line; std::getline(err, line);) {
+  for (const std::string& line : testing::Lines(result.err)) {
     if (line.starts_with("vfoot")) ours.push_back(line);
   }
-  ASSERT_EQ(ours.size(), 1u) << err.str();
+  ASSERT_EQ(ours.size(), 1u) << result.err;
   EXPECT_NE(ours[0].find("arg.cfg:9"), std::string::npos) << ours[0];
 }
 
 TEST(StartupTest, AgentLoadProblemsAreReported) {
   MatchFolder folder;
   folder.WriteText("Team1.dll", "not a library");
-  const RunResult result = RunVfoot(folder.Dir(), 2);
-  EXPECT_EQ(result.Status, 124) << result.Err;  // the match goes on without that team's agent
-  EXPECT_NE(result.Err.find("vfoot: team 1 has no agent: "), std::string::npos) << result.Err;
-  EXPECT_NE(result.Err.find((folder.Dir() / "Team1.dll").string()), std::string::npos) << result.Err;
+  const ProgramResult result = RunVfoot(folder.Dir(), 2);
+  EXPECT_EQ(result.status, 124) << result.err;  // the match goes on without that team's agent
+  EXPECT_NE(result.err.find("vfoot: team 1 has no agent: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find((folder.Dir() / "Team1.dll").string()), std::string::npos) << result.err;
 }
 
 TEST(StartupTest, MatchFolderGivenOnTheCommandLine) {
   MatchFolder folder;
   MatchFolder elsewhere;
   elsewhere.Remove("arg.cfg");  // the working directory's files are not read
-  const RunResult result = RunVfoot(elsewhere.Dir(), 2, "'" + folder.Dir().string() + "'");
-  EXPECT_EQ(result.Status, 124) << result.Err;
-  const RunResult help = RunVfoot(elsewhere.Dir(), 5, "--help");
-  EXPECT_EQ(help.Status, 0);
-  EXPECT_NE(help.Out.find("usage: vfoot"), std::string::npos) << help.Out;
-  EXPECT_EQ(RunVfoot(elsewhere.Dir(), 5, "--bogus").Status, 2);
+  const ProgramResult result = RunVfoot(elsewhere.Dir(), 2, "'" + folder.Dir().string() + "'");
+  EXPECT_EQ(result.status, 124) << result.err;
+  const ProgramResult help = RunVfoot(elsewhere.Dir(), 5, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: vfoot"), std::string::npos) << help.out;
+  EXPECT_EQ(RunVfoot(elsewhere.Dir(), 5, "--bogus").status, 2);
 }
 
 TEST(StartupTest, NoDisplayIsReportedPlainly) {
   MatchFolder folder;
-  const std::string command = "cd '" + folder.Dir().string() +
-                              "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" VFOOT_BINARY
-                              "' >out.txt 2>err.txt </dev/null";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
-  const std::string err = Slurp(folder.Dir() / "err.txt");
-  EXPECT_NE(err.find("no display"), std::string::npos) << err;
-  EXPECT_NE(err.find("vfoot-match"), std::string::npos) << err;
+  const ProgramResult result =
+      RunProgram(folder.Dir(), "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" VFOOT_BINARY "'");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("vfoot-match"), std::string::npos) << result.err;
 }
 
 }  // namespace vfoot::uitest
