@@ -16,13 +16,14 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
   if (fd_ < 0) {
     // A socket cannot be opened at all, a FIFO may be unreadable: said as
     // what they are rather than by the open's reason.
-    missing_ = errno == ENOENT || errno == ENOTDIR;
-    problem_ = std::strerror(errno);
+    const int error = errno;
     if (const auto kind = IrregularFileKind(path)) {
       irregular_ = true;
-      missing_ = false;
       problem_ = "not a regular file but " + *kind;
+      return;
     }
+    missing_ = error == ENOENT || error == ENOTDIR;
+    problem_ = std::strerror(error);
     return;
   }
   struct stat about {};
