@@ -18,6 +18,7 @@
 #include "cli/runner_recording.h"
 #include "cli/time_seed.h"
 #include "config/config_error.h"
+#include "config/match_file_names.h"
 #include "match/match.h"
 #include "sandbox/in_process_output.h"
 #include "sim/state_hash.h"
@@ -152,8 +153,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (match->Game.HalfDuration == 0 && !options.Ticks) {
-    std::fprintf(stderr, "vfoot-match: the half length in %s/arg.cfg is 0, so the match never ends: give --ticks N\n",
-                 options.Dir.c_str());
+    std::fprintf(stderr, "vfoot-match: the half length in %s/%s is 0, so the match never ends: give --ticks N\n",
+                 options.Dir.c_str(), vfoot::RulesFileName);
     return vfoot::options::UsageStatus;
   }
 
