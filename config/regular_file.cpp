@@ -78,11 +78,10 @@ bool RegularFile::ReadRest(std::string& into, std::size_t limit) {
   });
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem) {
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
   RegularFile file(path);
   std::string text;
   if (file.IsOpen() && file.ReadRest(text)) return text;
-  if (problem != nullptr) *problem = file.Missing() ? "" : file.Problem();
   return std::nullopt;
 }
 

@@ -51,9 +51,7 @@ class RegularFile {
 };
 
 // The whole regular file at `path`; nullopt when it cannot be opened or
-// read, or is no regular file, and then `problem` (when given) says why. A
-// file that is not there leaves `problem` empty: for a file a program wrote
-// itself, that is often no fault but work not yet done.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem = nullptr);
+// read, or is no regular file (a RegularFile says why).
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 }  // namespace vfoot

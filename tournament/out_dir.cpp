@@ -27,6 +27,26 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// A file the tournament writes itself, read whole. Not there is no fault but
+// work not yet done: Text and Problem both empty. Anything else that stops
+// the read is named in Problem.
+struct OwnFile {
+  std::optional<std::string> Text;
+  std::string Problem;
+};
+
+OwnFile ReadOwnFile(const fs::path& path) {
+  RegularFile file(path);
+  OwnFile read;
+  std::string text;
+  if (file.IsOpen() && file.ReadRest(text)) {
+    read.Text = std::move(text);
+  } else if (!file.Missing()) {
+    read.Problem = file.Problem();
+  }
+  return read;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
@@ -84,10 +104,9 @@ Plan OutDir::LoadPlan() const {
 }
 
 std::optional<std::string> OutDir::PlanText() const {
-  std::string problem;
-  std::optional<std::string> text = ReadRegularFile(PlanFile(), &problem);
-  if (!text && !problem.empty()) throw TournamentError("cannot read " + PlanFile().string() + ": " + problem);
-  return text;
+  OwnFile plan = ReadOwnFile(PlanFile());
+  if (!plan.Problem.empty()) throw TournamentError("cannot read " + PlanFile().string() + ": " + plan.Problem);
+  return std::move(plan.Text);
 }
 
 Plan OutDir::ParsePlan(const std::string& text) const {
@@ -101,10 +120,9 @@ Plan OutDir::ParsePlan(const std::string& text) const {
 std::optional<MatchResult> OutDir::LoadResult(const Plan& plan, const MatchJob& job,
                                               std::vector<std::string>* unreadable) const {
   const fs::path file = ResultFile(job.Id);
-  std::string problem;
-  const std::optional<std::string> text = ReadRegularFile(file, &problem);
-  if (!text && problem.empty()) return std::nullopt;  // not played yet
-  auto result = text ? ParseResultLine(*text) : std::nullopt;
+  const OwnFile read = ReadOwnFile(file);
+  if (!read.Text && read.Problem.empty()) return std::nullopt;  // not played yet
+  auto result = read.Text ? ParseResultLine(*read.Text) : std::nullopt;
   // Only a result of this very match counts; anything else is played again.
   if (!result || result->Id != job.Id || result->Team1 != plan.Entrants[job.Team1].Name ||
       result->Team2 != plan.Entrants[job.Team2].Name || result->Seed != job.Seed) {
