@@ -12,11 +12,26 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
   // Not marked required: the subcommands of the top level do without them
   // (Missing() checks them).
   app.add_option("ENTRANT", o.Entrants, "an agent library, PATH or NAME=PATH (the name is else the file name)");
+  app.add_option("--format", o.Format,
+                 "round-robin (every pairing, the default), swiss (--rounds R: each round pairs\n"
+                 "entrants of equal points who have not met, on both sides) or ladder (--matches K:\n"
+                 "each entrant plays K matches, one a round, against opponents of near rating)")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"round-robin", "swiss", "ladder"}));
+  app.add_option("--rounds", o.Rounds, "rounds of a --format swiss tournament")
+      ->type_name("R")
+      ->transform(vfoot::options::WholeNumber(1, 1000000));
+  app.add_option("--matches", o.LadderMatches, "matches of each entrant in a --format ladder tournament")
+      ->type_name("K")
+      ->transform(vfoot::options::WholeNumber(1, 1000000));
   app.add_option("--match", o.MatchDir, "the match folder whose configuration every match plays (default: .)")
       ->type_name("DIR");
-  app.add_option("--seeds", o.Seeds, "matches per pairing and side, each with its own seed (default: 2)")
+  app.add_option("--seeds", o.Seeds,
+                 "matches per pairing and side, each with its own seed (default: 2; a ladder\n"
+                 "plays one match a pairing, with a seed of its own each round)")
       ->type_name("N")
-      ->transform(vfoot::options::WholeNumber(1, 1000000));
+      ->transform(vfoot::options::WholeNumber(1, 1000000))
+      ->each([&o](const std::string&) { o.SeedsGiven = true; });
   // Refused rather than wrapped: "-5" would become a huge unsigned seed.
   app.add_option("--master-seed", o.MasterSeed, "the seed the match seeds are derived from (default: 1)")
       ->type_name("S")
@@ -42,9 +57,10 @@ std::unique_ptr<CLI::App> MakeTournamentApp(TournamentOptions& o) {
   auto app = std::make_unique<CLI::App>();
   vfoot::options::ConfigureApp(
       *app, "vfoot-tournament",
-      "Plays a round robin: every entrant against every other, as team 1 and as team 2, --seeds\n"
-      "seeds each, every match in its own vfoot-match process. Results are kept in OUTDIR as each\n"
-      "match ends, so running the same command again plays only what is missing.");
+      "Plays a tournament: by default a round robin, every entrant against every other, as team 1\n"
+      "and as team 2, --seeds seeds each; or a Swiss or ladder tournament (--format). Every match\n"
+      "runs in its own vfoot-match process. Results are kept in OUTDIR as each match ends, so\n"
+      "running the same command again plays only what is missing.");
   AddTournamentOptions(*app, o);
   app->add_option("--jobs", o.Jobs, "matches played at once (default: one per core)")
       ->type_name("N")
@@ -73,6 +89,11 @@ std::string Missing(const TournamentOptions& o) {
   if (o.Mode != Mode::Run && o.Mode != Mode::Plan) return "";
   if (o.Entrants.size() < 2) return "a tournament needs at least two ENTRANTs";
   if (o.Out.empty()) return "--out OUTDIR is required";
+  if (o.Format == "swiss" && !o.Rounds) return "--format swiss needs --rounds R";
+  if (o.Format == "ladder" && !o.LadderMatches) return "--format ladder needs --matches K";
+  if (o.Format != "swiss" && o.Rounds) return "--rounds goes with --format swiss only";
+  if (o.Format != "ladder" && o.LadderMatches) return "--matches goes with --format ladder only";
+  if (o.Format == "ladder" && o.SeedsGiven) return "--seeds does not go with --format ladder (one match a pairing)";
   return "";
 }
 

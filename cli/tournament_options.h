@@ -15,6 +15,10 @@ struct TournamentOptions {
   enum class Command { Run, Plan, Collect, Play };
   Command Mode = Command::Run;
   std::vector<std::string> Entrants;  // NAME=PATH or PATH
+  std::string Format = "round-robin";  // tournament::FormatName()
+  std::optional<int32_t> Rounds;      // --rounds, Swiss
+  std::optional<int32_t> LadderMatches;  // --matches, ladder
+  bool SeedsGiven = false;
   std::string MatchDir = ".";
   int32_t Seeds = 2;
   uint64_t MasterSeed = 1;

@@ -20,6 +20,7 @@
 #include "tournament/out_dir.h"
 #include "tournament/out_dir_lock.h"
 #include "tournament/play_match.h"
+#include "tournament/rounds.h"
 #include "tournament/run_matches.h"
 #include "tournament/stale_files.h"
 
@@ -76,12 +77,17 @@ std::string FindRunner() {
 // the runner plays the match folder with the first pairing.
 t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   t::Settings settings;
+  settings.Format = *t::FormatNamed(o.Format);
+  settings.Rounds = o.Rounds ? *o.Rounds : o.LadderMatches ? *o.LadderMatches : 0;
   settings.MatchDir = vfoot::options::AbsoluteFolder(o.MatchDir);
-  settings.SeedsPerPair = o.Seeds;
+  settings.SeedsPerPair = settings.Format == t::Format::Ladder ? 1 : o.Seeds;
   settings.MasterSeed = o.MasterSeed;
   settings.Ticks = o.Ticks;
   settings.InProcess = o.InProcess;
   settings.CallLimitMs = o.CallLimitMs;
+  if (const std::string refusal = t::RoundsRefusal(settings, o.Entrants.size()); !refusal.empty()) {
+    throw t::TournamentError(refusal);
+  }
   t::Plan plan = t::MakePlan(CheckEntrants(o), settings);
   if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
   const t::MatchJob& first = plan.Matches.front();
@@ -172,9 +178,42 @@ Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, const std::map
   return ending;
 }
 
+// "round 2 of 5 paired: 8 matches"
+std::string RoundsPaired(const t::Plan& plan, int32_t added, size_t before) {
+  return (added == 1 ? "round " : "rounds up to ") + std::to_string(t::RoundsPaired(plan)) + " of " +
+         std::to_string(t::RoundsInAll(plan.Settings)) + " paired: " + std::to_string(plan.Matches.size() - before) +
+         " matches more";
+}
+
+// Plays what is missing, and in a Swiss or ladder tournament each next
+// round once the one before has all its results.
+t::RunSummary PlayRounds(t::Plan& plan, const t::OutDir& out, std::map<std::string, t::MatchResult> results,
+                         const t::RunnerCall& runner, int32_t jobs) {
+  t::RunSummary all;
+  for (bool first = true;; first = false) {
+    const size_t before = plan.Matches.size();
+    if (const int32_t added = t::ExtendSchedule(plan, results); added > 0) {
+      out.SavePlan(plan);
+      Say(RoundsPaired(plan, added, before));
+    }
+    const t::RunSummary round = t::PlayMissing(plan, out, results, runner, jobs, ::isatty(2) != 0);
+    if (first) all.AlreadyDone = round.AlreadyDone;
+    all.Total = round.Total;
+    all.Played += round.Played;
+    all.Failed += round.Failed;
+    all.Seconds += round.Seconds;
+    all.Interrupted = round.Interrupted;
+    if (round.Interrupted || round.Failed > 0 || round.Played == 0 ||
+        t::RoundsPaired(plan) >= t::RoundsInAll(plan.Settings)) {
+      return all;
+    }
+    results = out.LoadResults(plan);
+  }
+}
+
 int Run(const TournamentOptions& o) {
   const std::string program = FindRunner();
-  const t::Plan plan = MakePlan(o, program);
+  t::Plan plan = MakePlan(o, program);
   const std::vector<int32_t> cpus = t::UsableCpus();
   const auto cores = static_cast<int32_t>(cpus.size());
   const int32_t jobs = o.Jobs > 0 ? o.Jobs : cores;
@@ -188,7 +227,7 @@ int Run(const TournamentOptions& o) {
   }
   const auto earlier = LoadResultsSaying(out, plan, "its match is played again");
   StopOnSignals();
-  const t::RunSummary summary = t::PlayMissing(plan, out, earlier, runner, jobs, ::isatty(2) != 0);
+  const t::RunSummary summary = PlayRounds(plan, out, earlier, runner, jobs);
   if (summary.AlreadyDone > 0) {
     Say(std::to_string(summary.AlreadyDone) + " of " + std::to_string(summary.Total) +
         " matches were done before; played " + std::to_string(summary.Played));
@@ -213,24 +252,59 @@ int Run(const TournamentOptions& o) {
   return ending.Status();
 }
 
+void WriteJobs(const t::Plan& plan, const t::OutDir& out) {
+  const std::string program = vfoot::options::ProgramBeside("vfoot-tournament").string();
+  t::WriteFileAtomically(out.Root() / "jobs.txt", t::JobsText(plan, out, program));
+  t::WriteFileAtomically(out.Root() / "jobs.sbatch", t::SbatchScript(plan, out));
+}
+
 int Plan(const TournamentOptions& o) {
-  const t::Plan plan = MakePlan(o, FindRunner());
+  t::Plan plan = MakePlan(o, FindRunner());
   const t::OutDir out(o.Out);
   const t::OutDirLock lock = TakeOver(out);
   out.Start(plan);
-  t::WriteFileAtomically(out.Root() / "jobs.txt", t::JobsText(plan, out, vfoot::options::ProgramBeside("vfoot-tournament").string()));
-  t::WriteFileAtomically(out.Root() / "jobs.sbatch", t::SbatchScript(plan, out));
-  Say(std::to_string(plan.Matches.size()) + " matches in " + (out.Root() / "jobs.txt").string() +
+  WriteJobs(plan, out);
+  std::string rounds;
+  if (plan.Settings.Format != t::Format::RoundRobin) {
+    rounds = " (round " + std::to_string(t::RoundsPaired(plan)) + " of " +
+             std::to_string(t::RoundsInAll(plan.Settings)) + ": collect pairs each next round into it)";
+  }
+  Say(std::to_string(plan.Matches.size()) + " matches in " + (out.Root() / "jobs.txt").string() + rounds +
       "; afterwards: vfoot-tournament collect " + out.Root().string());
   return 0;
 }
 
+// "0003, 0007 and 2 more"
+std::string SomeIds(const std::vector<std::string>& ids) {
+  const size_t shown = 10;
+  std::string text;
+  for (size_t k = 0; k < ids.size() && k < shown; ++k) text += (k == 0 ? "" : ", ") + ids[k];
+  if (ids.size() > shown) text += " and " + std::to_string(ids.size() - shown) + " more";
+  return text;
+}
+
+// The array tasks of jobs.sbatch that play `ids` (a task plays its line of
+// jobs.txt, the line of match N being line N).
+std::string ArrayTasks(const std::vector<std::string>& ids) {
+  std::string tasks;
+  for (const std::string& id : ids) tasks += (tasks.empty() ? "" : ",") + std::to_string(std::stoll(id));
+  return tasks;
+}
+
 int Collect(const TournamentOptions& o) {
   const t::OutDir out(o.Out);
-  const t::Plan plan = out.LoadPlan();
+  t::Plan plan = out.LoadPlan();
   const t::OutDirLock lock = TakeOver(out);
   RefuseChangedMatchFolder(plan);
   const auto results = LoadResultsSaying(out, plan, "its match counts as missing");
+  std::error_code error;
+  const bool planned = fs::exists(out.Root() / "jobs.txt", error);
+  const size_t before = plan.Matches.size();
+  if (const int32_t added = t::ExtendSchedule(plan, results); added > 0) {
+    out.SavePlan(plan);
+    if (planned) WriteJobs(plan, out);
+    Say(RoundsPaired(plan, added, before) + (planned ? " in " + (out.Root() / "jobs.txt").string() : ""));
+  }
   StopOnSignals();
   const auto jobs = static_cast<int32_t>(t::UsableCpus().size());
   const Ending ending = WriteEverything(plan, out, results, jobs, false, 0);
@@ -238,8 +312,6 @@ int Collect(const TournamentOptions& o) {
     Say("interrupted: run collect again to write the missing match pages");
     return InterruptedStatus;
   }
-  std::error_code error;
-  const bool planned = fs::exists(out.Root() / "jobs.txt", error);
   const std::string again = planned ? "run the lines of " + (out.Root() / "jobs.txt").string() +
                                           " again (a line whose match has a result does nothing), then collect"
                                     : "run the tournament command again (it plays only what is missing)";
@@ -249,6 +321,16 @@ int Collect(const TournamentOptions& o) {
   }
   if (ending.Failed > 0) {
     Say(std::to_string(ending.Failed) + " matches failed (reasons in " + Report(out) + "): " + again);
+  }
+  std::vector<std::string> owed;  // missing or failed
+  for (const t::MatchJob& job : plan.Matches) {
+    if (const auto found = results.find(job.Id); found == results.end() || found->second.Failed) owed.push_back(job.Id);
+  }
+  if (!owed.empty()) {
+    Say("to play: " + SomeIds(owed) +
+        (planned ? "; on Slurm only those: sbatch --array=" + ArrayTasks(owed) + " " +
+                       (out.Root() / "jobs.sbatch").string()
+                 : ""));
   }
   return ending.Status();
 }
@@ -269,7 +351,12 @@ int Play(const TournamentOptions& o) {
     if (result.Failed) Say("match " + job.Id + " failed: " + result.Reason);
     return result.Failed ? 1 : 0;
   }
-  throw t::TournamentError("the plan in " + out.Root().string() + " has no match " + o.MatchId);
+  std::string why = "the plan in " + out.Root().string() + " has no match " + o.MatchId;
+  if (t::RoundsPaired(plan) < t::RoundsInAll(plan.Settings)) {
+    why += " (yet: its next round is paired by collect once round " + std::to_string(t::RoundsPaired(plan)) +
+           " has all its results)";
+  }
+  throw t::TournamentError(why);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
 
 OutDir::OutDir(fs::path root) : root_(fs::absolute(std::move(root)).lexically_normal()) {}
 
-std::optional<Plan> OutDir::Start(const Plan& plan) const {
+std::optional<Plan> OutDir::Start(Plan& plan) const {
   std::error_code error;
   fs::create_directories(root_ / "matches", error);
   if (!error) fs::create_directories(root_ / "recordings", error);
@@ -90,12 +90,15 @@ std::optional<Plan> OutDir::Start(const Plan& plan) const {
     if (const std::string refusal = ResumeRefusal(*old, plan, root_.string()); !refusal.empty()) {
       throw TournamentError(refusal);
     }
+    if (plan.Settings.Format != Format::RoundRobin) plan.Matches = old->Matches;
   }
   const std::string text = PlanToJson(plan).dump(2) + "\n";
   // Resuming writes nothing before the first match ends.
   if (saved != text) WriteFileAtomically(PlanFile(), text);
   return old;
 }
+
+void OutDir::SavePlan(const Plan& plan) const { WriteFileAtomically(PlanFile(), PlanToJson(plan).dump(2) + "\n"); }
 
 Plan OutDir::LoadPlan() const {
   const std::optional<std::string> saved = PlanText();

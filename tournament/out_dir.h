@@ -37,10 +37,13 @@ class OutDir {
   static std::string ViewerName(const std::string& id) { return "viewer/" + id + ".html"; }
 
   // Creates the folder and writes the plan; when the folder already holds a
-  // plan, it must be the same tournament (ResumeRefusal) and is returned.
-  // Throws TournamentError.
-  std::optional<Plan> Start(const Plan& plan) const;
+  // plan, it must be the same tournament (ResumeRefusal) and is returned,
+  // and `plan` takes over the rounds it had paired (a Swiss or ladder
+  // tournament). Throws TournamentError.
+  std::optional<Plan> Start(Plan& plan) const;
   Plan LoadPlan() const;
+  // Writes the plan again, after rounds were paired (ExtendSchedule).
+  void SavePlan(const Plan& plan) const;
 
   // The result that came back for `job`, if any. A file that is there but
   // holds no result of this match counts as none, and `unreadable` (when

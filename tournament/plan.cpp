@@ -3,21 +3,36 @@
 #include "tournament/json_integer.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "options/match_folder.h"
+#include "tournament/rounds.h"
 #include "tournament/splitmix.h"
 
 namespace vfoot::tournament {
-namespace {
+
+std::string FormatName(Format format) {
+  switch (format) {
+    case Format::Swiss: return "swiss";
+    case Format::Ladder: return "ladder";
+    case Format::RoundRobin: break;
+  }
+  return "round-robin";
+}
+
+std::optional<Format> FormatNamed(const std::string& name) {
+  for (const Format f : {Format::RoundRobin, Format::Swiss, Format::Ladder}) {
+    if (FormatName(f) == name) return f;
+  }
+  return std::nullopt;
+}
 
 std::string MatchId(size_t index) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%04zu", index + 1);
   return text;
 }
-
-}  // namespace
 
 std::vector<int32_t> DeriveSeeds(uint64_t master, int32_t count) {
   std::vector<int32_t> seeds;
@@ -30,11 +45,31 @@ std::vector<int32_t> DeriveSeeds(uint64_t master, int32_t count) {
   return seeds;
 }
 
+std::string RoundsRefusal(const Settings& settings, size_t entrants) {
+  if (settings.Format == Format::RoundRobin) return "";
+  const char* option = settings.Format == Format::Swiss ? "--rounds" : "--matches";
+  if (settings.Rounds < 1) return std::string(option) + " must be at least 1";
+  // Every Swiss round meets a new opponent: an even field has n - 1 of them,
+  // an odd one sits one entrant out a round and so has n rounds.
+  const size_t most = entrants % 2 == 0 ? entrants - 1 : entrants;
+  if (settings.Format == Format::Swiss && static_cast<size_t>(settings.Rounds) > most) {
+    return "a Swiss tournament of " + std::to_string(entrants) + " entrants has at most " + std::to_string(most) +
+           " rounds without a repeat pairing, not " + std::to_string(settings.Rounds) +
+           " (--format round-robin plays every pairing)";
+  }
+  return "";
+}
+
 Plan MakePlan(std::vector<Entrant> entrants, Settings settings) {
   Plan plan;
   plan.Settings = std::move(settings);
   plan.Entrants = std::move(entrants);
-  plan.Seeds = DeriveSeeds(plan.Settings.MasterSeed, plan.Settings.SeedsPerPair);
+  const bool ladder = plan.Settings.Format == Format::Ladder;
+  plan.Seeds = DeriveSeeds(plan.Settings.MasterSeed, ladder ? plan.Settings.Rounds : plan.Settings.SeedsPerPair);
+  if (plan.Settings.Format != Format::RoundRobin) {
+    plan.Matches = PairRound(plan, {}, 1);
+    return plan;
+  }
   const auto n = static_cast<int32_t>(plan.Entrants.size());
   for (const int32_t seed : plan.Seeds) {
     for (int32_t a = 0; a < n; ++a) {
@@ -52,6 +87,10 @@ Plan MakePlan(std::vector<Entrant> entrants, Settings settings) {
 nlohmann::ordered_json PlanToJson(const Plan& plan) {
   nlohmann::ordered_json j;
   j["format"] = 1;
+  if (plan.Settings.Format != Format::RoundRobin) {
+    j["pairing"] = FormatName(plan.Settings.Format);
+    j["rounds"] = plan.Settings.Rounds;
+  }
   j["match_dir"] = plan.Settings.MatchDir;
   if (!plan.Settings.MatchFiles.empty()) j["match_files"] = plan.Settings.MatchFiles;
   j["seeds_per_pair"] = plan.Settings.SeedsPerPair;
@@ -71,6 +110,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
                             {"team1", plan.Entrants[m.Team1].Name},
                             {"team2", plan.Entrants[m.Team2].Name},
                             {"seed", m.Seed}});
+    if (m.Round > 0) j["matches"].back()["round"] = m.Round;
   }
   return j;
 }
@@ -84,6 +124,12 @@ Plan PlanFromJson(const std::string& text) {
       entrants.push_back({e.at("name"), e.at("library"), e.at("sha256"), e.at("team1"), e.at("team2")});
     }
     Settings settings;
+    if (j.contains("pairing")) {
+      const auto format = FormatNamed(j["pairing"].get<std::string>());
+      if (!format || *format == Format::RoundRobin) throw TournamentError("unknown pairing " + j["pairing"].dump());
+      settings.Format = *format;
+      settings.Rounds = Integer<int32_t>(j.at("rounds"));
+    }
     settings.MatchDir = options::AbsoluteFolder(j.at("match_dir").get<std::string>());
     if (j.contains("match_files")) {
       for (const auto& [name, digest] : j["match_files"].items()) settings.MatchFiles[name] = digest.get<std::string>();
@@ -93,21 +139,40 @@ Plan PlanFromJson(const std::string& text) {
     if (!j.at("ticks").is_null()) settings.Ticks = Integer<int64_t>(j.at("ticks"));
     settings.InProcess = j.value("in_process", false);
     if (j.contains("call_limit_ms")) settings.CallLimitMs = Integer<int32_t>(j["call_limit_ms"]);
-    // The schedule written down bounds the work of re-deriving it.
-    size_t pairs = 0;
-    for (const Entrant& a : entrants) {
-      for (const Entrant& b : entrants) pairs += &a != &b && a.Team1 && b.Team2;
+    const TournamentError noSchedule("its schedule does not follow from its entrants and seeds");
+    if (settings.SeedsPerPair < 1 || !RoundsRefusal(settings, entrants.size()).empty()) throw noSchedule;
+    const size_t written = j.at("matches").size();
+    Plan plan;
+    if (settings.Format == Format::RoundRobin) {
+      // The schedule written down bounds the work of re-deriving it.
+      size_t pairs = 0;
+      for (const Entrant& a : entrants) {
+        for (const Entrant& b : entrants) pairs += &a != &b && a.Team1 && b.Team2;
+      }
+      if (pairs == 0 || pairs * static_cast<size_t>(settings.SeedsPerPair) != written) throw noSchedule;
+      plan = MakePlan(std::move(entrants), std::move(settings));
+    } else {
+      // The first round follows from the plan; the later ones from results
+      // it does not hold, so they are read as written (and compared below).
+      plan = MakePlan(std::move(entrants), std::move(settings));
+      if (plan.Matches.empty() || written < plan.Matches.size()) throw noSchedule;
+      std::map<std::string, int32_t> index;
+      for (size_t e = 0; e < plan.Entrants.size(); ++e) index[plan.Entrants[e].Name] = static_cast<int32_t>(e);
+      for (size_t k = plan.Matches.size(); k < written; ++k) {
+        const auto& m = j["matches"][k];
+        const auto one = index.find(m.at("team1").get<std::string>()), two = index.find(m.at("team2").get<std::string>());
+        const auto round = Integer<int32_t>(m.at("round"));
+        if (one == index.end() || two == index.end() || one == two || round < plan.Matches.back().Round ||
+            round > plan.Settings.Rounds) {
+          throw noSchedule;
+        }
+        plan.Matches.push_back({MatchId(k), one->second, two->second, Integer<int32_t>(m.at("seed")), round});
+      }
     }
-    if (settings.SeedsPerPair < 1 || pairs == 0 || pairs * static_cast<size_t>(settings.SeedsPerPair) != j.at("matches").size()) {
-      throw TournamentError("its schedule does not follow from its entrants and seeds");
-    }
-    Plan plan = MakePlan(std::move(entrants), std::move(settings));
     // Key order means nothing in JSON; an older plan's folder may end in a separator.
-    auto written = j;
-    written["match_dir"] = plan.Settings.MatchDir;
-    if (nlohmann::json::parse(PlanToJson(plan).dump()) != written) {
-      throw TournamentError("its schedule does not follow from its entrants and seeds");
-    }
+    auto as = j;
+    as["match_dir"] = plan.Settings.MatchDir;
+    if (nlohmann::json::parse(PlanToJson(plan).dump()) != as) throw noSchedule;
     return plan;
   } catch (const nlohmann::json::exception& e) {
     throw TournamentError(std::string("not a tournament plan: ") + e.what());

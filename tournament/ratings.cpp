@@ -2,49 +2,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "tournament/splitmix.h"
 
 namespace vfoot::tournament {
 
-std::vector<double> FitRatings(int32_t players, const std::vector<Game>& games) {
-  const auto n = static_cast<size_t>(players);
-  std::vector<double> wins(n, 0.5);  // the virtual draw
-  std::vector<double> meetings(n * n, 0.0);
-  for (const Game& g : games) {
-    wins[g.A] += g.ScoreA;
-    wins[g.B] += 1.0 - g.ScoreA;
-    meetings[g.A * n + g.B] += 1;
-    meetings[g.B * n + g.A] += 1;
-  }
-  // Minorisation-maximisation steps for the strengths; the virtual
-  // opponent has strength 1.
-  std::vector<double> strength(n, 1.0), next(n);
-  for (int iteration = 0; iteration < 10000; ++iteration) {
-    double change = 0;
-    for (size_t i = 0; i < n; ++i) {
-      double sum = 1.0 / (strength[i] + 1.0);
-      for (size_t j = 0; j < n; ++j) {
-        if (meetings[i * n + j] > 0) sum += meetings[i * n + j] / (strength[i] + strength[j]);
-      }
-      next[i] = wins[i] / sum;
-      change = std::max(change, std::fabs(std::log(next[i] / strength[i])));
+namespace {
+
+// Who met whom how often, built once for the fit and all its replays (only
+// the scores differ between them): each player's opponents in ascending
+// order, as a field of thousands meets few of its pairs.
+class Fitter {
+ public:
+  Fitter(int32_t players, const std::vector<Game>& games) : met_(static_cast<size_t>(players)) {
+    std::vector<std::map<int32_t, double>> meetings(met_.size());
+    for (const Game& g : games) {
+      meetings[g.A][g.B] += 1;
+      meetings[g.B][g.A] += 1;
     }
-    strength.swap(next);
-    if (change < 1e-10) break;
+    for (size_t i = 0; i < met_.size(); ++i) met_[i].assign(meetings[i].begin(), meetings[i].end());
   }
-  std::vector<double> rating(n);
-  double mean = 0;
-  for (size_t i = 0; i < n; ++i) mean += rating[i] = 400.0 * std::log10(strength[i]);
-  mean /= static_cast<double>(std::max<size_t>(n, 1));
-  for (double& r : rating) r = r - mean + 1500.0;
-  return rating;
+
+  std::vector<double> Fit(const std::vector<Game>& games) const {
+    const size_t n = met_.size();
+    std::vector<double> wins(n, 0.5);  // the virtual draw
+    for (const Game& g : games) {
+      wins[g.A] += g.ScoreA;
+      wins[g.B] += 1.0 - g.ScoreA;
+    }
+    // Minorisation-maximisation steps for the strengths; the virtual
+    // opponent has strength 1.
+    std::vector<double> strength(n, 1.0), next(n);
+    for (int iteration = 0; iteration < 10000; ++iteration) {
+      double change = 0;
+      for (size_t i = 0; i < n; ++i) {
+        double sum = 1.0 / (strength[i] + 1.0);
+        for (const auto& [j, count] : met_[i]) sum += count / (strength[i] + strength[j]);
+        next[i] = wins[i] / sum;
+        change = std::max(change, std::fabs(std::log(next[i] / strength[i])));
+      }
+      strength.swap(next);
+      if (change < 1e-10) break;
+    }
+    std::vector<double> rating(n);
+    double mean = 0;
+    for (size_t i = 0; i < n; ++i) mean += rating[i] = 400.0 * std::log10(strength[i]);
+    mean /= static_cast<double>(std::max<size_t>(n, 1));
+    for (double& r : rating) r = r - mean + 1500.0;
+    return rating;
+  }
+
+ private:
+  std::vector<std::vector<std::pair<int32_t, double>>> met_;
+};
+
+}  // namespace
+
+std::vector<double> FitRatings(int32_t players, const std::vector<Game>& games) {
+  return Fitter(players, games).Fit(games);
 }
 
 std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& games, uint64_t seed,
                                       int32_t resamples) {
   const auto n = static_cast<size_t>(players);
-  const std::vector<double> fit = FitRatings(players, games);
+  const Fitter fitter(players, games);
+  const std::vector<double> fit = fitter.Fit(games);
   // A replayed game is drawn about as often as the games were, by Laplace's
   // rule of succession: neither no draws nor only draws fix it at 0 or 1.
   double draws = 0;
@@ -70,7 +93,7 @@ std::vector<Rating> RateWithIntervals(int32_t players, const std::vector<Game>& 
       const double u = static_cast<double>(SplitMix64(state) >> 11) * 0x1.0p-53;
       sample[k].ScoreA = u < odds[k].Win ? 1.0 : u < odds[k].Win + odds[k].Draw ? 0.5 : 0.0;
     }
-    const std::vector<double> ratings = FitRatings(players, sample);
+    const std::vector<double> ratings = fitter.Fit(sample);
     for (size_t i = 0; i < n; ++i) samples[i].push_back(ratings[i]);
   }
   std::vector<Rating> out(n);

@@ -148,9 +148,19 @@ std::string ReportHtml(const ReportModel& m) {
       "<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:1.5em}"
       "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right;white-space:nowrap}th{background:#eee}</style>\n"
       "</head>\n<body>\n<h1>Tournament standings</h1>\n";
-  html += "<p>" + std::to_string(m.Entrants) + " entrants, " + std::to_string(m.SeedsPerPair) +
-          " seeds per pairing and side (" + seeds + ", from master seed " + std::to_string(m.MasterSeed) + "), " +
-          m.Length + ". " + std::to_string(m.Played) + " of " + std::to_string(m.Scheduled) + " matches played";
+  std::string format;
+  if (m.Format == Format::RoundRobin) {
+    format = std::to_string(m.SeedsPerPair) + " seeds per pairing and side";
+  } else if (m.Format == Format::Swiss) {
+    format = "Swiss system, " + std::to_string(m.RoundsPaired) + " of " + std::to_string(m.Rounds) +
+             " rounds paired, " + std::to_string(m.SeedsPerPair) + " seeds per pairing and side";
+  } else {
+    format = "ladder, " + std::to_string(m.RoundsPaired) + " of " + std::to_string(m.Rounds) +
+             " rounds paired (a match each), a seed per round";
+  }
+  html += "<p>" + std::to_string(m.Entrants) + " entrants, " + format + " (" + seeds + ", from master seed " +
+          std::to_string(m.MasterSeed) + "), " + m.Length + ". " + std::to_string(m.Played) + " of " +
+          std::to_string(m.Scheduled) + " matches played";
   if (m.Failed > 0) html += ", " + std::to_string(m.Failed) + " failed (run the tournament again to replay them)";
   html += ".";
   if (const int32_t missing = m.MissingPages(); missing > 0) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "tournament/rounds.h"
+
 namespace vfoot::tournament {
 
 int32_t ReportModel::MissingPages() const {
@@ -17,6 +19,9 @@ ReportModel MakeReportModel(const Plan& plan, const Standings& s) {
   m.MasterSeed = plan.Settings.MasterSeed;
   m.Seeds = plan.Seeds;
   m.Length = plan.Settings.Ticks ? std::to_string(*plan.Settings.Ticks) + " ticks" : "whole matches";
+  m.Format = plan.Settings.Format;
+  m.Rounds = RoundsInAll(plan.Settings);
+  m.RoundsPaired = RoundsPaired(plan);
   m.Scheduled = s.Scheduled;
   m.Played = s.Played;
   m.Failed = s.Failed;

@@ -16,6 +16,9 @@ struct ReportModel {
   uint64_t MasterSeed = 0;
   std::vector<int32_t> Seeds;
   std::string Length;                  // "whole matches" or "N ticks"
+  tournament::Format Format = Format::RoundRobin;
+  int32_t Rounds = 0;                  // Swiss rounds or ladder matches, and how many are paired
+  int32_t RoundsPaired = 0;
   std::vector<StandingRow> Standings;  // first to last
   std::vector<std::string> FaultKinds; // every kind some entrant had, sorted
   // Head to head in standings order: Cells[a][b] is a's record against b.

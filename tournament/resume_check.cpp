@@ -1,5 +1,7 @@
 #include "tournament/resume_check.h"
 
+#include <algorithm>
+
 #include "config/find_file.h"
 
 namespace vfoot::tournament {
@@ -45,6 +47,11 @@ std::string ResumeRefusal(const Plan& before, const Plan& now, const std::string
   std::string difference;
   if (Names(before) != Names(now)) {
     difference = Differs("entrants", Names(before), Names(now), "are");
+  } else if (a.Format != b.Format) {
+    difference = Differs("--format", FormatName(a.Format), FormatName(b.Format));
+  } else if (a.Rounds != b.Rounds) {
+    const char* option = a.Format == Format::Swiss ? "--rounds" : "--matches";
+    difference = Differs(option, std::to_string(a.Rounds), std::to_string(b.Rounds));
   } else if (a.MatchDir != b.MatchDir) {
     difference = Differs("--match", a.MatchDir, b.MatchDir);
   } else if (a.SeedsPerPair != b.SeedsPerPair) {
@@ -57,7 +64,15 @@ std::string ResumeRefusal(const Plan& before, const Plan& now, const std::string
     difference = "it was played " + Sandboxing(a) + ", this command plays " + Sandboxing(b);
   } else {
     // The same settings, yet another schedule: an entrant now plays other sides.
-    const auto scheduleOf = [](const Plan& p) { return PlanToJson(p)["matches"]; };
+    // Of a Swiss or ladder tournament only the first round is known before
+    // its results.
+    const auto scheduleOf = [](const Plan& p) {
+      auto matches = PlanToJson(p)["matches"];
+      matches.erase(std::remove_if(matches.begin(), matches.end(),
+                                   [](const auto& m) { return m.value("round", 0) > 1; }),
+                    matches.end());
+      return matches;
+    };
     if (scheduleOf(before) == scheduleOf(now)) return "";
     difference = "its schedule differs (an entrant's sides changed)";
   }

@@ -127,6 +127,17 @@ TEST(TournamentOptions, EachModeGetsWhatItNeeds) {
       {{"a.so", "b.so", "--out", "o", "--jobs", "1.5"}, false, Command::Run, "\"1.5\" must be a whole number"},
       {{"a.so", "b.so", "--out", "o", "--ticks", "0"}, false, Command::Run, "0 must be a whole number of 1 or more"},
       {{"a.so", "b.so", "--out", "o", "--call-limit", "3600001"}, false, Command::Run, "from 1 to 3600000"},
+      // Each format with the count it is played to, and no other's.
+      {{"a.so", "b.so", "--out", "o", "--format", "swiss", "--rounds", "1"}, true, Command::Run},
+      {{"plan", "a.so", "b.so", "--out", "o", "--format", "ladder", "--matches", "4"}, true, Command::Plan},
+      {{"a.so", "b.so", "--out", "o", "--format", "swiss"}, false, Command::Run, "--format swiss needs --rounds R"},
+      {{"a.so", "b.so", "--out", "o", "--format", "ladder"}, false, Command::Run, "needs --matches K"},
+      {{"a.so", "b.so", "--out", "o", "--rounds", "2"}, false, Command::Run, "--rounds goes with --format swiss"},
+      {{"a.so", "b.so", "--out", "o", "--format", "swiss", "--rounds", "2", "--matches", "2"}, false, Command::Run,
+       "--matches goes with --format ladder"},
+      {{"a.so", "b.so", "--out", "o", "--format", "ladder", "--matches", "2", "--seeds", "2"}, false, Command::Run,
+       "--seeds does not go with --format ladder"},
+      {{"a.so", "b.so", "--out", "o", "--format", "knockout"}, false, Command::Run, "knockout"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -68,5 +68,18 @@ TEST(RateWithIntervals, AlikeGamesStillLeaveDoubt) {
   EXPECT_LT(perfect[0].Low, perfect[0].Value) << "it may have been lucky";
 }
 
+// Two players' fits mirror each other about 1500, so one's interval is the
+// other's turned round: the low end of one at the 2.5 % point, the high end
+// of the other at the 97.5 % point. Each end at its own share of the
+// replays: a narrower or lopsided interval breaks the mirror.
+TEST(RateWithIntervals, SpansTheMiddleOfTheReplaysOnBothSides) {
+  const auto games = Repeat({{0, 1, 1.0}, {1, 0, 0.5}, {0, 1, 0.0}, {1, 0, 0.0}, {0, 1, 0.5}}, 3);
+  const auto r = RateWithIntervals(2, games, 9);
+  EXPECT_NEAR(r[0].Low + r[1].High, 3000, 1e-6);
+  EXPECT_NEAR(r[0].High + r[1].Low, 3000, 1e-6);
+  EXPECT_GT(r[0].High - r[0].Value, 20);
+  EXPECT_GT(r[0].Value - r[0].Low, 20);
+}
+
 }  // namespace
 }  // namespace vfoot::tournament
