@@ -8,6 +8,7 @@
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
+#include "options/play_options.h"
 #include "sandbox/call_limit.h"
 
 namespace vfoot {
@@ -22,14 +23,6 @@ bool ParseReal(const std::string& text, double& value) {
   return true;
 }
 
-// An empty name would be taken for the working directory, or fail deep in
-// the loader with a message that names nothing.
-CLI::Validator NotEmpty(const std::string& wanted) {
-  return CLI::Validator(
-      [wanted](std::string& text) { return text.empty() ? "needs " + wanted + ", not an empty name" : std::string(); },
-      "", "");
-}
-
 CLI::Validator WholeInt32() {
   return vfoot::options::WholeNumber(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
@@ -41,17 +34,15 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   vfoot::options::ConfigureApp(*app, "vfoot-match",
                     "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
                     "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  auto* dir = app->add_option("DIR", options.Dir, "the match folder")->check(NotEmpty("a match folder"));
+  auto* dir = app->add_option("DIR", options.Dir, "the match folder")->check(vfoot::options::NotEmpty("a match folder"));
   vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
   app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s, or fewer when the match ends first\n"
                   "(required when the half length is 0)")
       ->type_name("N")
       ->transform(vfoot::options::WholeNumber(0));
-  app->add_option("--seed", options.Seed,
-                  "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
-                  "and the seed used is printed (the first line, or \"seed\" with --json)")
-      ->type_name("S")
-      ->transform(WholeInt32());
+  vfoot::options::AddSeedOption(*app, options.Seed,
+                                "use seed S instead of the one in arg.cfg; 0 takes a seed from the clock,\n"
+                                "and the seed used is printed (the first line, or \"seed\" with --json)");
   app->add_flag("--json", options.Json, "print one JSON object instead of text");
   app->add_flag("--hash", options.Hash,
                 "also print two hashes once, at the end: \"snapshot hash\", one FNV-1a\n"
@@ -75,15 +66,7 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                         },
                         "the hand-steering target X,Y in field coordinates")
                      ->type_name("X,Y");
-  app->add_option("--team1", options.Team1Library,
-                  "play team 1 with the agent library PATH instead of the folder's Team1 library")
-      ->type_name("PATH")
-      ->check(NotEmpty("an agent library file"));
-  app->add_option("--team2", options.Team2Library,
-                  "play team 2 with the agent library PATH instead of the folder's Team2 library;\n"
-                  "one file may play both sides")
-      ->type_name("PATH")
-      ->check(NotEmpty("an agent library file"));
+  vfoot::options::AddTeamOptions(*app, options.Team1Library, options.Team2Library);
   app->add_flag("--in-process", options.InProcess,
                 "call the agents in this process, as the window does, instead of in a\n"
                 "locked-down host process per team (for debugging an agent)");

@@ -16,7 +16,7 @@
 #include "cli/hand_target.h"
 #include "cli/runner_report.h"
 #include "cli/runner_recording.h"
-#include "cli/time_seed.h"
+#include "options/time_seed.h"
 #include "config/config_error.h"
 #include "config/match_file_names.h"
 #include "match/match.h"
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     load.Seed = options.Seed;
     // Every run of this program is a fresh process: a seed from the time
     // since it started would be the same every run.
-    load.SeedForZero = vfoot::cli::TimeDerivedSeed();
+    load.SeedForZero = vfoot::options::TimeDerivedSeed();
     match = options.From.empty() ? vfoot::LoadMatch(options.Dir, load) : vfoot::cli::LoadPlayOn(options, recording);
   } catch (const vfoot::ConfigError& e) {
     vfoot::ReportConfigError(e);

@@ -1,30 +1,45 @@
-// TForm1: the agents in host processes of their own, and the fault summary
-// the window leaves on standard error when it closes.
+// TForm1: seating the agents as the runner does (in this process or in
+// host processes of their own), and the fault summary the window leaves on
+// standard error when it closes.
 #include <cstdio>
 
 #include "agents/agents.h"
+#include "config/find_file.h"
+#include "config/printable.h"
 #include "options/program_path.h"
 #include "sandbox/host_program.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
 
-void TForm1::SeatSandboxed() {
+void TForm1::SeatTeams(const PlaySettings& play) {
   sandbox::SeatOptions options;
-  options.Sandboxed = true;
-  options.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
-  SandboxedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Game.Count, options);
-  match_->Agents = SandboxedTeams->Seats();
+  options.Sandboxed = play.Sandboxed;
+  // Every message names a library by its full path.
+  for (int t = 0; t < 2; ++t) {
+    if (play.Given[t]) options.Given[t] = FullPath(*play.Given[t]);
+  }
+  if (play.Sandboxed) options.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
+  SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Game.Count, options);
+  Agents = SeatedTeams->Table();
+  match_->Agents = SeatedTeams->Seats();
+  const std::string* problems[] = {&Agents.Team1Problem, &Agents.Team2Problem};
+  for (int t = 0; t < 2; ++t) {
+    if (options.Given[t] && !problems[t]->empty()) {
+      throw GivenAgentError("team " + std::to_string(t + 1) + " cannot play with " + options.Given[t]->string() +
+                            ": " + Printable(*problems[t]));
+    }
+  }
 }
 
 void TForm1::ReportAgentFaults() {
   Match& match = *match_;
-  if (SandboxedTeams) SandboxedTeams->Finish(match.Faults, match.Tick);
+  if (SeatedTeams) SeatedTeams->Finish(match.Faults, match.Tick);
   const int32_t goals[2] = {match.State.GoalsRight, match.State.GoalsLeft};
   for (int team = 1; team <= 2; ++team) {
     sandbox::TeamReport report;
-    if (SandboxedTeams) {
-      report = SandboxedTeams->Report(team, goals[team - 1], match.Faults[team - 1]);
+    if (SeatedTeams) {
+      report = SeatedTeams->Report(team, goals[team - 1], match.Faults[team - 1]);
     } else {
       report.Team = team;
       report.Faults = match.Faults[team - 1];

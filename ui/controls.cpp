@@ -73,10 +73,14 @@ void ImageView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 Timer::Timer(int intervalMs, bool enabled, std::function<void()> onTimer) {
-  timer_.setInterval(intervalMs);
-  timer_.setTimerType(intervalMs < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+  SetInterval(intervalMs);
   if (onTimer) QObject::connect(&timer_, &QTimer::timeout, std::move(onTimer));
   if (enabled) timer_.start();
+}
+
+void Timer::SetInterval(int intervalMs) {
+  timer_.setInterval(intervalMs);
+  timer_.setTimerType(intervalMs < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
 }
 
 void Timer::SetEnabled(bool enabled) {

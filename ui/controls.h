@@ -70,6 +70,7 @@ class Timer {
  public:
   Timer(int intervalMs, bool enabled, std::function<void()> onTimer);
   void SetEnabled(bool enabled);
+  void SetInterval(int intervalMs);
   bool Enabled() const { return timer_.isActive(); }
   int Interval() const { return timer_.interval(); }
 

@@ -25,7 +25,7 @@ int32_t HalfSize(int32_t r) { return static_cast<int32_t>(static_cast<uint32_t>(
 }  // namespace
 
 void TForm1::InitField() {
-  if (!match_) match_ = LoadMatch(dir_);
+  if (!match_) match_ = LoadMatch(dir_, load_);
   const WorldSnapshot& block = match_->Snapshot;
   const int32_t robots = SnapshotRobotCount(block);
   if (robots > MaxShownRobots) {

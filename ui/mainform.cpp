@@ -11,11 +11,12 @@ namespace vfoot::ui {
 
 TForm1::TForm1(QWidget* owner, std::filesystem::path dir) : TForm1(owner, std::move(dir), nullptr) {}
 
-TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed)
+TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, const PlaySettings& play)
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
       dir_(std::move(dir)),
+      load_(play.Load),
       match_(std::move(shown)),
       showsRecording_(match_ != nullptr) {
   BuildControls();
@@ -36,13 +37,14 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
 
   InitField();
 
-  if (showsRecording_) {
-    // The recording moves the state: no agents.
-  } else if (sandboxed) {
-    SeatSandboxed();
-  } else {
-    Agents = LoadAgents(dir_);
-    SeatAgents();
+  // A recording moves the state itself: no agents.
+  if (!showsRecording_) SeatTeams(play);
+  if (play.RealTime && !showsRecording_) {
+    // The speed factor multiplies real time; a timer event every 10 ms runs
+    // the ticks the wall clock says are due.
+    pacer_.emplace();
+    GameSpeedEdit->setText(QString::number(*play.RealTime));
+    DebugTimer.SetInterval(RealTimePacer::EventMilliseconds);
   }
   ShowModeSelect->setCurrentIndex(0);
   match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
@@ -74,10 +76,13 @@ int TForm1::OuterWidth() const {
 void TForm1::DebugTimerTimer() {
   MatchState& state = match_->State;
   if (!showsRecording_ && state.Paused == 0 && state.Half < 3) {
-    for (int32_t k = 0; k < GameSpeed; ++k) {
+    const int64_t ticks = TicksDue();
+    for (int64_t k = 0; k < ticks; ++k) {
       if (MatchTick(*match_) != 0) ShowScore();
       if (Recording) Recording->Tick(*match_);
     }
+  } else if (pacer_) {
+    pacer_->Hold();  // a pause is not made up for afterwards
   }
   if (state.Half == 3) {
     static const QString start = QStringLiteral("Пуск");
@@ -88,6 +93,11 @@ void TForm1::DebugTimerTimer() {
   canvas.Lock();
   DrawFrame();
   canvas.Unlock();
+}
+
+int64_t TForm1::TicksDue() {
+  // GameSpeed ticks per event, or as many as the wall clock has made due.
+  return pacer_ ? pacer_->Take(GameSpeed) : GameSpeed;
 }
 
 void TForm1::GoalCaptionTimerTimer() { GoalCaptionTimer.SetEnabled(false); }

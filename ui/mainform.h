@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "agents/agents.h"
@@ -22,6 +24,7 @@
 #include "sandbox/seat_teams.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
+#include "ui/real_time_pacer.h"
 
 namespace vfoot::ui {
 
@@ -37,6 +40,23 @@ struct ImageHolder {
 // The view shows the ball and at most this many robots.
 inline constexpr int32_t MaxShownRobots = 10;
 
+// How the live window plays its match, beyond the folder's files.
+struct PlaySettings {
+  bool Sandboxed = false;  // each team's agent in a locked-down host process of its own
+  LoadOptions Load;        // the seed
+  std::array<std::optional<std::filesystem::path>, 2> Given;  // --team1, --team2
+  // Ticks paced by the wall clock at this many times real time, times the
+  // speed factor edit; unset: GameSpeed ticks per timer event.
+  std::optional<int32_t> RealTime;
+};
+
+// An agent named on the command line that cannot play: the window does not
+// start, so that nobody watches a team that stands still.
+class GivenAgentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TForm1 : public QWidget {
  public:
   // Builds the window and starts the match from the files of folder `dir`
@@ -47,10 +67,12 @@ class TForm1 : public QWidget {
   // instead of playing the match of `dir`, whose BMP/ still gives the
   // bitmaps: no agents are loaded and the timer only redraws; whoever holds
   // the recording moves the state.
-  // With `sandboxed` (and no `shown`), each team's agent runs in a
-  // locked-down host process of its own instead of in this process (this
-  // also throws std::runtime_error when the host program is missing).
-  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, bool sandboxed = false);
+  // Without `shown`, `play` says how the match of `dir` is played; with
+  // play.Sandboxed each team's agent runs in a locked-down host process of
+  // its own instead of in this process (this also throws std::runtime_error
+  // when the host program is missing). A team of play.Given whose file does
+  // not give it an agent throws GivenAgentError.
+  TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match> shown, const PlaySettings& play = {});
   ~TForm1() override;
 
   // Event handlers.
@@ -106,10 +128,12 @@ class TForm1 : public QWidget {
   std::array<int32_t, MaxShownRobots + 1> SpriteHalfSize{};
   int32_t GameSpeed = 0;
   double ViewGoalWidth = 0;
+  // Each team's library and why it has none (the seated teams' table; tests
+  // may change it and seat it again with SeatAgents).
   AgentTable Agents;
-  std::unique_ptr<InProcessTeams> Teams;  // seated on Agents
+  std::unique_ptr<InProcessTeams> Teams;  // seated on Agents by SeatAgents
   record::Recorder* Recording = nullptr;  // when set, every tick and reset is recorded
-  std::unique_ptr<sandbox::SeatedTeams> SandboxedTeams;  // instead, with --sandbox
+  std::unique_ptr<sandbox::SeatedTeams> SeatedTeams;  // the agents as the runner seats them
   Bitmap FieldBitmap;
 
  private:
@@ -118,13 +142,17 @@ class TForm1 : public QWidget {
   // The main window's outer width, frame included.
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
-  void SeatSandboxed();
+  void SeatTeams(const PlaySettings& play);
   void ShowClock();
+  // The ticks this timer event runs.
+  int64_t TicksDue();
 
   std::filesystem::path dir_;
+  LoadOptions load_;
   std::unique_ptr<Match> match_;
   bool showsRecording_ = false;
   int32_t shownRobots_ = 0;  // sprites prepared by InitField
+  std::optional<RealTimePacer> pacer_;  // with PlaySettings::RealTime
   // The clock Label4 shows, so that its caption is rebuilt only on a change.
   int64_t clockShown_ = -1;
 };

@@ -18,6 +18,10 @@ namespace {
 // the event loop allows.
 constexpr int FastestTicks = 50;
 
+QString SpeedCaption(int speed) {
+  return speed == 0 ? QStringLiteral("Максимум") : QStringLiteral("×") + QString::number(speed);
+}
+
 QPushButton* Button(QWidget* parent, int left, int top, int width, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   Place(button, left, top, width, 25);
@@ -90,8 +94,9 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   QObject::connect(NextGoalButton, &QPushButton::clicked, [this] { NextGoal(); });
 
   SpeedSelect = new QComboBox(&form_);
-  SpeedSelect->addItems({QStringLiteral("×1"), QStringLiteral("×2"), QStringLiteral("×5"), QStringLiteral("×20"),
-                         QStringLiteral("×100"), QStringLiteral("Максимум")});
+  speeds_.assign(std::begin(ReplaySpeeds), std::end(ReplaySpeeds));
+  for (const int speed : speeds_) SpeedSelect->addItem(SpeedCaption(speed));
+  SpeedSelect->setToolTip(QStringLiteral("Скорость: ×1 — реальное время, тик за 0,05 с"));
   Place(SpeedSelect, 290, top + 2, 90, 21);
   SpeedSelect->show();
   QObject::connect(SpeedSelect, &QComboBox::currentIndexChanged, [this](int index) { SetSpeed(index); });
@@ -112,7 +117,8 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
                         static_cast<QWidget*>(form_.HandControl), static_cast<QWidget*>(form_.GameSpeedEdit)}) {
     live->setEnabled(false);
   }
-  timer_.setInterval(static_cast<int>(StepSeconds * 1000));
+  timer_.setInterval(RealTimePacer::EventMilliseconds);
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] { PlayTimer(); });
   keys_ = std::make_unique<ReplayKeys>(*this, form_);
   qApp->installEventFilter(keys_.get());
@@ -142,18 +148,43 @@ void ReplayPanel::TogglePlay() {
     timer_.stop();
   } else {
     if (tick_ >= replay_->LastTick()) SeekTo(0);
+    pacer_.Hold();  // the time stood still is not played
     timer_.start();
   }
   PlayButton->setText(Playing() ? QStringLiteral("Стоп") : QStringLiteral("Пуск"));
 }
 
 void ReplayPanel::SetSpeed(int index) {
-  speed_ = ReplaySpeeds[std::clamp(index, 0, static_cast<int>(std::size(ReplaySpeeds)) - 1)];
-  timer_.setInterval(speed_ == 0 ? 0 : static_cast<int>(StepSeconds * 1000));
+  speed_ = speeds_[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(speeds_.size()) - 1))];
+  timer_.setInterval(speed_ == 0 ? 0 : RealTimePacer::EventMilliseconds);
+}
+
+void ReplayPanel::PlayAtRealTime(int factor) {
+  auto at = std::find(speeds_.begin(), speeds_.end(), factor);
+  if (at == speeds_.end()) {
+    // Before the first faster one, the fastest (0) being last.
+    at = std::find_if(speeds_.begin(), speeds_.end(), [factor](int s) { return s == 0 || s > factor; });
+    const int index = static_cast<int>(at - speeds_.begin());
+    speeds_.insert(at, factor);
+    const QSignalBlocker quiet(SpeedSelect);
+    SpeedSelect->insertItem(index, SpeedCaption(factor));
+    at = speeds_.begin() + index;
+  }
+  SpeedSelect->setCurrentIndex(static_cast<int>(at - speeds_.begin()));
+  SetSpeed(SpeedSelect->currentIndex());
+  if (!Playing()) TogglePlay();
 }
 
 void ReplayPanel::PlayTimer() {
-  SeekTo(tick_ + (speed_ == 0 ? FastestTicks : speed_));
+  PlayTicks(speed_ == 0 ? FastestTicks : pacer_.Take(speed_));
+}
+
+void ReplayPanel::PlayFor(std::chrono::nanoseconds wall) {
+  PlayTicks(speed_ == 0 ? FastestTicks : pacer_.Due(wall, speed_));
+}
+
+void ReplayPanel::PlayTicks(int64_t ticks) {
+  if (ticks > 0) SeekTo(tick_ + ticks);
   if (tick_ >= replay_->LastTick() && Playing()) TogglePlay();
 }
 

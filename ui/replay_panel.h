@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "record/replay.h"
+#include "ui/real_time_pacer.h"
 
 namespace vfoot::ui {
 
@@ -51,8 +53,9 @@ class ReplayKeys : public QObject {
   QWidget& window_;
 };
 
-// Playback speeds: ticks per 50 ms, the last one as fast as the window draws.
-inline constexpr int ReplaySpeeds[] = {1, 2, 5, 20, 100, 0};
+// Playback speeds: multiples of real time (one tick per 0.05 s of wall
+// time), the last one (0) as fast as the window draws.
+inline constexpr int ReplaySpeeds[] = {1, 2, 4, 8, 16, 32, 64, 0};
 inline constexpr int ReplayRowHeight = 40;
 
 class ReplayPanel {
@@ -68,9 +71,16 @@ class ReplayPanel {
   void NextGoal();
   void TogglePlay();
   bool Playing() const { return timer_.isActive(); }
+  // The speed of SpeedSelect's item `index`.
   void SetSpeed(int index);
-  // One playback timer event: the ticks of the chosen speed.
+  // Plays from here at `factor` times real time; a factor the list lacks
+  // joins it.
+  void PlayAtRealTime(int factor);
+  // One playback timer event: the ticks due at the chosen speed since the
+  // last one (at the fastest, a fixed number).
   void PlayTimer();
+  // The same for `wall` of wall time having passed.
+  void PlayFor(std::chrono::nanoseconds wall);
 
   int64_t Tick() const { return tick_; }
   record::Replay& Recording() { return *replay_; }
@@ -86,12 +96,15 @@ class ReplayPanel {
 
  private:
   void Show();
+  void PlayTicks(int64_t ticks);
 
   TForm1& form_;
   std::unique_ptr<record::Replay> replay_;
   std::vector<int64_t> goals_;
   int64_t tick_ = 0;
-  int speed_ = 1;  // ticks per event; 0 the fastest
+  std::vector<int> speeds_;  // SpeedSelect's items
+  int speed_ = 1;  // times real time; 0 the fastest
+  RealTimePacer pacer_;
   std::pair<int32_t, int32_t> shownScore_{0, 0};  // the score the caption shows
   QTimer timer_;
   std::unique_ptr<ReplayKeys> keys_;

@@ -52,6 +52,7 @@ int RunApplication(int argc, char** argv) {
   try {
     form1 = MakeMainForm(options, recording);
     StartWindowRecording(options, *form1, recording);
+    if (recording.Panel && options.RealTime) recording.Panel->PlayAtRealTime(*options.RealTime);
   } catch (const record::RecordError& error) {
     std::fprintf(stderr, "vfoot: %s\n", error.what());
     return 1;
@@ -63,6 +64,9 @@ int RunApplication(int argc, char** argv) {
     return 1;
   } catch (const FrameworkError& error) {
     ShowErrorBox(error.what());
+    return 1;
+  } catch (const GivenAgentError& error) {
+    ShowErrorBox(std::string("vfoot: ") + error.what());
     return 1;
   } catch (const std::exception& error) {
     // Anything else that stops the construction is reported the same way

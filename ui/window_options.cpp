@@ -1,7 +1,12 @@
 #include "ui/window_options.h"
 
+#include <limits>
+
 #include "options/command_line.h"
 #include "options/match_folder.h"
+#include "options/number_checks.h"
+#include "options/play_options.h"
+#include "options/time_seed.h"
 
 namespace vfoot::ui {
 
@@ -16,14 +21,47 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
   app->add_flag("--sandbox", options.Sandbox,
                 "run each team's agent in a locked-down host process of its own (as vfoot-match\n"
                 "does) instead of in the window's process");
+  auto* seed = vfoot::options::AddSeedOption(
+      *app, options.Seed,
+      "use seed S instead of the one in arg.cfg, so that the window plays the match\n"
+      "vfoot-match --seed S plays; 0 takes a seed from the clock (printed as \"vfoot: seed N\")");
+  vfoot::options::AddTeamOptions(*app, options.Team1Library, options.Team2Library);
+  app->add_option("--real-time", options.RealTime,
+                  "play one tick per 0.05 s of wall time, times N (default 1; write --real-time=N\n"
+                  "before DIR); the speed factor edit then multiplies real time, and a replay plays\n"
+                  "at xN")
+      ->type_name("[=N]")
+      ->expected(0, 1)
+      ->default_str("1")
+      ->transform(vfoot::options::WholeNumber(1, std::numeric_limits<int32_t>::max()));
   auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
                      ->type_name("FILE");
   app->add_option("--replay", options.Replay,
                   "show the recording FILE instead of playing: play/pause, position, steps, goals,\n"
                   "speed (the bitmaps come from DIR/BMP)")
       ->type_name("FILE")
-      ->excludes(record);
+      ->excludes(record)
+      ->excludes(seed)
+      ->excludes("--team1")
+      ->excludes("--team2");
   return app;
+}
+
+}  // namespace vfoot::ui
+
+namespace vfoot::ui {
+
+PlaySettings LivePlay(const WindowOptions& options) {
+  PlaySettings play;
+  play.Sandboxed = options.Sandbox;
+  play.Load.Seed = options.Seed;
+  // As in the runner, --seed 0 asks for a fresh seed; a folder's seed 0
+  // keeps the window's own, the milliseconds since the program started.
+  if (options.Seed == 0) play.Load.SeedForZero = vfoot::options::TimeDerivedSeed();
+  if (options.Team1Library) play.Given[0] = *options.Team1Library;
+  if (options.Team2Library) play.Given[1] = *options.Team2Library;
+  play.RealTime = options.RealTime;
+  return play;
 }
 
 }  // namespace vfoot::ui

@@ -7,7 +7,7 @@
 namespace vfoot::ui {
 
 std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecording& recording) {
-  if (options.Replay.empty()) return std::make_unique<TForm1>(nullptr, options.Dir, nullptr, options.Sandbox);
+  if (options.Replay.empty()) return std::make_unique<TForm1>(nullptr, options.Dir, nullptr, LivePlay(options));
   auto replay = std::make_unique<record::Replay>(options.Replay);
   if (!replay->Data().Damage.empty()) std::fprintf(stderr, "vfoot: %s\n", replay->Data().Damage.c_str());
   auto form = std::make_unique<TForm1>(nullptr, options.Dir, CopyForView(replay->Engine()));
@@ -18,10 +18,10 @@ std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecordi
 void StartWindowRecording(const WindowOptions& options, TForm1& form, WindowRecording& recording) {
   if (options.Record.empty()) return;
   // The files the teams play with, whether loaded here or in host processes.
-  const TeamFiles files = FindTeamFiles(options.Dir);
+  const AgentTable& files = form.Agents;
   recording.Writer = std::make_unique<record::Recorder>(
       options.Record, options.Dir, form.CurrentMatch(),
-      std::array{record::DescribeLibrary(files.Path[0].value_or("")), record::DescribeLibrary(files.Path[1].value_or(""))});
+      std::array{record::DescribeLibrary(files.Team1Path), record::DescribeLibrary(files.Team2Path)});
   form.Recording = recording.Writer.get();
 }
 

@@ -78,14 +78,27 @@ TEST_F(ReplayWindow, GoalJumpsLandOnTheGoalsWithTheirScore) {
   EXPECT_EQ(form->Label1->text().toStdString(), "0:0");
 }
 
+// The speeds multiply real time, one tick per 0.05 s of wall time, however
+// the wall time falls into timer events.
 TEST_F(ReplayWindow, PlaysAtTheChosenSpeedAndStopsAtTheEnd) {
-  panel->SetSpeed(2);  // 5 ticks per 50 ms
+  using std::chrono::milliseconds;
+  panel->SetSpeed(2);  // x4
   panel->TogglePlay();
   EXPECT_TRUE(panel->Playing());
-  for (int event = 0; event < 3; ++event) panel->PlayTimer();
-  EXPECT_EQ(panel->Tick(), 15);
-  EXPECT_TRUE(Shows(15));
-  panel->SetSpeed(5);  // the fastest
+  for (int event = 0; event < 3; ++event) panel->PlayFor(milliseconds(50));
+  EXPECT_EQ(panel->Tick(), 12);
+  EXPECT_TRUE(Shows(12));
+  panel->SetSpeed(0);  // x1: 10 ms events add up to a tick every fifth
+  for (int event = 0; event < 9; ++event) panel->PlayFor(milliseconds(10));
+  EXPECT_EQ(panel->Tick(), 13);
+  panel->PlayFor(milliseconds(10));
+  EXPECT_EQ(panel->Tick(), 14);
+  panel->PlayAtRealTime(3);  // a factor of its own joins the list in order
+  EXPECT_EQ(panel->SpeedSelect->currentText().toStdString(), "×3");
+  EXPECT_EQ(panel->SpeedSelect->itemText(3).toStdString(), "×4");
+  panel->PlayFor(milliseconds(100));
+  EXPECT_EQ(panel->Tick(), 20);
+  panel->SetSpeed(panel->SpeedSelect->count() - 1);  // the fastest
   while (panel->Playing()) panel->PlayTimer();
   EXPECT_EQ(panel->Tick(), vfoot::testing::FixtureTicks);
   EXPECT_EQ(panel->PlayButton->text().toStdString(), "Пуск");

@@ -17,7 +17,9 @@ TEST_F(WindowTest, SandboxedAgentsPlayTheSameMatch) {
   }
   uint64_t hashes[2] = {};
   for (const bool sandboxed : {false, true}) {
-    auto form = std::make_unique<ui::TForm1>(nullptr, folder.Dir(), nullptr, sandboxed);
+    ui::PlaySettings play;
+    play.Sandboxed = sandboxed;
+    auto form = std::make_unique<ui::TForm1>(nullptr, folder.Dir(), nullptr, play);
     form->GameSpeedEdit->setText("100");
     for (int event = 0; event < 20; ++event) form->DebugTimerTimer();
     ::testing::internal::CaptureStderr();

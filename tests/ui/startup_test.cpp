@@ -124,23 +124,39 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
   EXPECT_NE(result.err.find("vfoot: seed "), std::string::npos) << result.err;  // the clock's seed, to replay it
 }
 
-// On a desktop (an X server here) a configuration failure also waits in an
-// error box; standard output and standard error stay as everywhere else.
-TEST(StartupTest, ConfigurationFailureOnADesktopAlsoShowsTheBox) {
+// On a desktop (an X server here) a configuration failure, or an agent
+// named on the command line that cannot play, also waits in an error box;
+// standard output and standard error stay as everywhere else.
+TEST(StartupTest, StartFailuresOnADesktopAlsoShowTheBox) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-  MatchFolder folder;
-  folder.Write(With([](MatchSettings& s) { s.Width = "4/0+"; }));
-  const ProgramResult result =
-      RunProgram(folder.Dir(), "xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'");
-  EXPECT_EQ(result.status, 124);  // still waiting in the box when stopped
-  EXPECT_EQ(result.out, "ERROR READING FILE");
-  // Qt may add lines of its own about the X session; ours is one line.
-  std::vector<std::string> ours;
-  for (const std::string& line : testing::Lines(result.err)) {
-    if (line.starts_with("vfoot")) ours.push_back(line);
+  const struct {
+    const char* Name;
+    std::function<void(MatchFolder&)> Spoil;
+    const char* Args;
+    const char* Out;
+    const char* Line;  // in our one line on standard error
+  } cases[] = {
+      {"configuration", [](MatchFolder& f) { f.Write(With([](MatchSettings& s) { s.Width = "4/0+"; })); }, "",
+       "ERROR READING FILE", "arg.cfg:9"},
+      {"agent named", [](MatchFolder& f) { f.WriteText("junk.so", "no library"); }, " --team1 junk.so", "",
+       "team 1 cannot play with"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MatchFolder folder;
+    c.Spoil(folder);
+    const ProgramResult result = RunProgram(
+        folder.Dir(), std::string("xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'") + c.Args);
+    EXPECT_EQ(result.status, 124);  // still waiting in the box when stopped
+    EXPECT_EQ(result.out, c.Out);
+    // Qt may add lines of its own about the X session; ours is one line.
+    std::vector<std::string> ours;
+    for (const std::string& line : testing::Lines(result.err)) {
+      if (line.starts_with("vfoot")) ours.push_back(line);
+    }
+    ASSERT_EQ(ours.size(), 1u) << result.err;
+    EXPECT_NE(ours[0].find(c.Line), std::string::npos) << ours[0];
   }
-  ASSERT_EQ(ours.size(), 1u) << result.err;
-  EXPECT_NE(ours[0].find("arg.cfg:9"), std::string::npos) << ours[0];
 }
 
 TEST(StartupTest, AgentLoadProblemsAreReported) {

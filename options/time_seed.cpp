@@ -1,11 +1,11 @@
-#include "cli/time_seed.h"
+#include "options/time_seed.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <random>
 
-namespace vfoot::cli {
+namespace vfoot::options {
 namespace {
 
 // The finaliser of splitmix64: spreads every input bit over the result.
@@ -27,4 +27,4 @@ uint32_t TimeDerivedSeed() {
   return seed != 0 ? seed : 1u;
 }
 
-}  // namespace vfoot::cli
+}  // namespace vfoot::options

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace vfoot::cli {
+namespace vfoot::options {
 
 // Nonzero, different from run to run.
 uint32_t TimeDerivedSeed();
 
-}  // namespace vfoot::cli
+}  // namespace vfoot::options
