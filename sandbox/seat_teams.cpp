@@ -9,7 +9,12 @@
 namespace vfoot::sandbox {
 
 SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
-  const TeamFiles files = FindTeamFiles(dir, options.Given);
+  TeamFiles files = FindTeamFiles(dir, options.Given);
+  for (int t = 0; t < 2; ++t) {
+    if (options.Seat[t]) continue;
+    files.Path[t].reset();
+    files.Problem[t].clear();
+  }
   if (!options.Sandboxed) {
     table_ = LoadAgentFiles(files);
     inProcess_ = std::make_unique<InProcessTeams>(table_);

@@ -22,6 +22,10 @@ namespace vfoot::sandbox {
 struct SeatOptions {
   bool Sandboxed = true;
   std::array<std::optional<std::filesystem::path>, 2> Given;  // --team1, --team2
+  // A team that is false here is played by the caller itself (a script
+  // steering it): no library is looked for, none loaded, no host started,
+  // and its seat stays empty.
+  std::array<bool, 2> Seat = {true, true};
   SandboxSettings Sandbox;
 };
 

@@ -40,6 +40,9 @@ const Layers Allowed = {
     {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
     {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},
+    // The Python module drives matches as the programs do (the window's
+    // drawing for its pictures), and is included by nothing.
+    {"python", {"sim", "sdk", "protocol", "config", "agents", "match", "record", "sandbox", "ui"}},
 };
 
 // Folders that hold no product code and may include any layer.

@@ -1,0 +1,305 @@
+#include "python/engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "agents/library_agent.h"
+#include "config/printable.h"
+#include "match/match.h"
+#include "protocol/snapshot.h"
+#include "record/bytes.h"
+#include "record/recorder.h"
+#include "record/world_bytes.h"
+#include "sandbox/seat_teams.h"
+#include "sim/state_hash.h"
+
+namespace vfoot::python {
+
+namespace {
+
+// Agent fault containment is one per process: in-process library calls of
+// every match of this process take turns, whichever thread steps them.
+std::mutex inProcessCalls;
+
+class TakingTurns : public TeamAgent {
+ public:
+  explicit TakingTurns(TeamAgent* agent) : agent_(agent) {}
+  void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
+                AgentAnswer* answers) override {
+    const std::lock_guard<std::mutex> lock(inProcessCalls);
+    agent_->PlayTeam(view, first, last, keep, kept, answers);
+  }
+  bool Stopped() const override { return agent_->Stopped(); }
+
+ private:
+  TeamAgent* agent_;
+};
+
+// A save: these eight bytes, the model's digest, the state's size and
+// bytes, the goals so far, and a digest of all that.
+constexpr char SaveMagic[8] = {'v', 'f', 's', 'a', 'v', 'e', '0', '1'};
+
+// What a save must match: the start formation and the parameters.
+uint64_t ModelDigest(const Face& face, const PGameData& game) {
+  uint64_t h = HashStart;
+  const auto add = [&h](const auto& values) {
+    h = HashBytes(h, reinterpret_cast<const unsigned char*>(values.data()), values.size() * sizeof(values[0]));
+  };
+  add(face.Side);
+  add(face.Mass);
+  add(face.Radius);
+  add(face.Tag);
+  add(face.StartX);
+  add(face.StartY);
+  add(face.StartVx);
+  add(face.StartVy);
+  PGameData parameters = game;
+  parameters.Objects.clear();
+  World bare;
+  bare.Game = parameters;
+  std::string bytes;
+  record::AppendWorld(bytes, bare);
+  return HashBytes(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Seed 0 stands for a fresh one, as in a match folder.
+uint32_t FreshSeed() {
+  std::random_device entropy;
+  const uint32_t seed = entropy();
+  return seed != 0 ? seed : 1u;
+}
+
+constexpr std::size_t GoalBytes = 8 + 2 + 8 + 4 + 4 + 4;
+
+uint64_t DigestOf(std::string_view bytes) {
+  return HashBytes(HashStart, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+Engine::Engine(const EngineSetup& setup) : setup_(setup) {
+  LoadOptions load;
+  load.Seed = setup.Seed;
+  load.SeedForZero = FreshSeed();
+  std::vector<std::string> warnings;
+  load.Warnings = &warnings;  // a script sees no warning lines on its standard error
+  match_ = LoadMatch(setup.Folder, load);
+
+  sandbox::SeatOptions seat;
+  seat.Sandboxed = setup.Sandboxed;
+  seat.Sandbox.HostProgram = setup.HostProgram;
+  for (int t = 0; t < 2; ++t) {
+    seat.Given[t] = setup.Libraries[t];
+    seat.Seat[t] = setup.Libraries[t].has_value();
+  }
+  if (seat.Seat[0] || seat.Seat[1]) {
+    try {
+      teams_ = std::make_unique<sandbox::SeatedTeams>(setup.Folder, match_->Game.Count, seat);
+    } catch (const std::runtime_error& e) {
+      throw AgentError(e.what());
+    }
+    const AgentTable& table = teams_->Table();
+    for (int t = 0; t < 2; ++t) {
+      if (const std::string problem = Problem(t + 1); !problem.empty()) {
+        throw AgentError("team " + std::to_string(t + 1) + " has no agent: " + problem);
+      }
+    }
+    entries_ = {reinterpret_cast<void*>(table.Team1Entry), reinterpret_cast<void*>(table.Team2Entry)};
+    const auto seats = teams_->Seats();
+    for (int t = 0; t < 2; ++t) {
+      if (!seats[t]) continue;
+      if (setup.Sandboxed) {
+        match_->Agents[t] = seats[t];
+      } else {
+        turns_[t] = std::make_unique<TakingTurns>(seats[t]);
+        match_->Agents[t] = turns_[t].get();
+      }
+    }
+  }
+  SeatSteered();
+}
+
+Engine::Engine(CopyOf copy) : setup_(copy.Prototype.setup_), entries_(copy.Prototype.entries_) {
+  match_ = std::make_unique<Match>(*copy.Prototype.match_);
+  match_->Agents = {};
+  for (int t = 0; t < 2; ++t) {
+    if (!setup_.Libraries[t]) continue;
+    copies_[t] = std::make_unique<LibraryAgent>(reinterpret_cast<AgentEntry>(entries_[t]));
+    turns_[t] = std::make_unique<TakingTurns>(copies_[t].get());
+    match_->Agents[t] = turns_[t].get();
+  }
+  SeatSteered();
+}
+
+Engine::~Engine() {
+  if (recorder_) {
+    try {
+      recorder_->Finish(*match_);
+    } catch (...) {
+      // Nobody is left to tell: the file says it ends early.
+    }
+  }
+  if (teams_) teams_->Finish(match_->Faults, match_->Tick);
+}
+
+void Engine::SeatSteered() {
+  const int32_t k = RobotsPerTeam();
+  steeredRobots_.clear();
+  for (int t = 0; t < 2; ++t) {
+    if (!Steered(t + 1)) continue;
+    match_->Agents[t] = &steered_[t];
+    for (int32_t i = 1; i <= k; ++i) steeredRobots_.push_back(t * k + i);
+  }
+  match_->Hand.HandNumber = -1;
+}
+
+int32_t Engine::BodyCount() const { return match_->Game.Count; }
+int32_t Engine::RobotsPerTeam() const { return (match_->Game.Count - 1) / 2; }
+int32_t Engine::SeedUsed() const { return match_->SeedUsed; }
+bool Engine::Over() const { return match_->State.Half >= 3; }
+int64_t Engine::TickCount() const { return match_->Tick; }
+int16_t Engine::Half() const { return match_->State.Half; }
+double Engine::Clock() const { return match_->State.Clock; }
+int32_t Engine::GoalsRight() const { return match_->State.GoalsRight; }
+int32_t Engine::GoalsLeft() const { return match_->State.GoalsLeft; }
+const World& Engine::State() const { return *match_; }
+const WorldSnapshot& Engine::Block() const { return match_->Snapshot; }
+uint64_t Engine::StateHash() const { return vfoot::StateHash(*match_); }
+const std::array<TeamFaults, 2>& Engine::Faults() const { return match_->Faults; }
+
+std::string Engine::Problem(int team) const {
+  if (!teams_ || Steered(team)) return "";
+  const AgentTable& table = teams_->Table();
+  return Printable(team == 1 ? table.Team1Problem : table.Team2Problem);
+}
+
+TickResult Engine::Tick(const double* turn, const double* accel, const char* labels) {
+  const int32_t k = RobotsPerTeam();
+  int32_t j = 0;
+  for (int t = 0; t < 2; ++t) {
+    if (!Steered(t + 1)) continue;
+    steered_[t].Give(turn + j, accel + j, labels ? labels + 5 * j : nullptr);
+    j += k;
+  }
+  TickResult result;
+  const int16_t half = match_->State.Half;
+  const double clock = match_->State.Clock + StepSeconds;
+  result.Goal = MatchTick(*match_);
+  if (result.Goal != 0) {
+    goals_.push_back({match_->Tick, half, clock, result.Goal, match_->State.GoalsRight, match_->State.GoalsLeft});
+  }
+  if (recorder_) recorder_->Tick(*match_);
+  for (int t = 0; t < 2; ++t) {
+    if (Steered(t + 1)) result.NonFinite += steered_[t].NonFinite();
+  }
+  return result;
+}
+
+void Engine::Reset(int32_t seed) {
+  StopRecording();
+  Match& m = *match_;
+  m.State = MatchState{};
+  m.State.Half = 1;
+  m.Tick = 0;
+  m.Faults = {};
+  goals_.clear();
+  const uint32_t used = seed != 0 ? static_cast<uint32_t>(seed) : FreshSeed();
+  m.SeedUsed = static_cast<int32_t>(used);
+  RandomSeed(m.Random, used);
+  PlaceKickoff(m.Face, m.Game, m.Random);
+  Publish();
+}
+
+void Engine::Publish() { FillSnapshot(match_->Snapshot, match_->Game); }
+
+std::string Engine::Save() const {
+  std::string bytes(SaveMagic, sizeof SaveMagic);
+  record::Put(bytes, ModelDigest(match_->Face, match_->Game));
+  std::string world;
+  record::AppendWorld(world, *match_);
+  record::Put(bytes, static_cast<uint32_t>(world.size()));
+  bytes += world;
+  record::Put(bytes, static_cast<uint32_t>(goals_.size()));
+  for (const GoalRecord& g : goals_) {
+    record::Put(bytes, g.Tick);
+    record::Put(bytes, g.Half);
+    record::Put(bytes, g.Clock);
+    record::Put(bytes, g.Goal);
+    record::Put(bytes, g.GoalsRight);
+    record::Put(bytes, g.GoalsLeft);
+  }
+  record::Put(bytes, DigestOf(bytes));
+  return bytes;
+}
+
+void Engine::Restore(std::string_view bytes) {
+  constexpr std::size_t Head = sizeof SaveMagic + sizeof(uint64_t);
+  if (bytes.size() < Head + sizeof(uint64_t) || std::memcmp(bytes.data(), SaveMagic, sizeof SaveMagic) != 0) {
+    throw std::invalid_argument("not a saved vfoot match");
+  }
+  const std::string_view body = bytes.substr(0, bytes.size() - sizeof(uint64_t));
+  record::ByteReader tail(bytes.substr(body.size()));
+  if (tail.Get<uint64_t>() != DigestOf(body)) throw std::invalid_argument("the saved match is damaged");
+  record::ByteReader head(body.substr(sizeof SaveMagic));
+  if (head.Get<uint64_t>() != ModelDigest(match_->Face, match_->Game)) {
+    throw std::invalid_argument("the save is of another match (other configuration files)");
+  }
+  record::ByteReader rest(body.substr(Head));
+  const auto worldBytes = rest.Get<uint32_t>();
+  std::optional<World> world = record::ParseWorld(rest.Bytes(worldBytes), match_->Game.Count);
+  std::vector<GoalRecord> goals(std::min<std::size_t>(rest.Get<uint32_t>(), rest.Left() / GoalBytes));
+  for (GoalRecord& g : goals) {
+    g.Tick = rest.Get<int64_t>();
+    g.Half = rest.Get<int16_t>();
+    g.Clock = rest.Get<double>();
+    g.Goal = rest.Get<int32_t>();
+    g.GoalsRight = rest.Get<int32_t>();
+    g.GoalsLeft = rest.Get<int32_t>();
+  }
+  if (!world || rest.Failed() || rest.Left() != 0) throw std::invalid_argument("the saved match is damaged");
+  StopRecording();
+  static_cast<World&>(*match_) = std::move(*world);
+  goals_ = std::move(goals);
+  Publish();
+}
+
+void Engine::WriteBodies(BodyRow* rows) const {
+  const PGameData& game = match_->Game;
+  const WorldSnapshot& block = match_->Snapshot;
+  for (int32_t i = 0; i < game.Count; ++i) {
+    const GameObject& body = game.Objects[i];
+    const bool resting = body.Vy == RestMarker;
+    BodyRow& row = rows[i];
+    row.X = body.X;
+    row.Y = body.Y;
+    row.Vx = resting ? 0.0 : body.Vx;
+    row.Vy = resting ? 0.0 : body.Vy;
+    row.Heading = SnapshotHeading(block, static_cast<int16_t>(i));
+    row.Radius = body.Radius;
+    row.Team = i == 0 ? 0 : i < game.Team2 ? 1 : 2;
+    row.Unused = 0;
+  }
+}
+
+void Engine::StartRecording(const std::filesystem::path& file) {
+  if (match_->Tick != 0) {
+    throw std::invalid_argument("a recording starts at the kickoff: call record() before the first step or "
+                                "right after reset()");
+  }
+  StopRecording();
+  std::array<record::RecordedLibrary, 2> libraries;
+  for (int t = 0; t < 2; ++t) {
+    if (setup_.Libraries[t]) libraries[t] = record::DescribeLibrary(*setup_.Libraries[t]);
+  }
+  recorder_ = std::make_unique<record::Recorder>(file, setup_.Folder, *match_, libraries);
+}
+
+void Engine::StopRecording() {
+  if (!recorder_) return;
+  std::unique_ptr<record::Recorder> recorder = std::move(recorder_);
+  recorder->Finish(*match_);
+}
+
+}  // namespace vfoot::python
