@@ -149,6 +149,47 @@ BENCHMARK(TournamentThroughputPlanners)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// The number after the last `key` in `text`, 0 when there is none.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const auto at = text.rfind(key);
+  return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + key.size());
+}
+
+// A whole-match tournament as it is played by default (sandboxed, one job
+// per core, a page per match): the share of its time spent on match pages
+// after the matches (goal: at most 0.1), and what the pages cost all told,
+// made again apart from the matches by collect on one core, against the
+// matches' own processor time.
+void PagePhase(benchmark::State& state) {
+  const fs::path out = Scratch(), said = out.string() + ".err";
+  double share = 0, matches = 0, pagesAlone = 0, pageCount = 0;
+  for (auto _ : state) {
+    fs::remove_all(out);
+    const std::string run = std::string(VFOOT_TOURNAMENT) + " " + EntrantList(Entrants::Samples) +
+                            " --match " VFOOT_MATCH_DIR " --seeds 2 --out " + out.string() + " >/dev/null 2>" +
+                            said.string();
+    if (std::system(run.c_str()) != 0) state.SkipWithError("the tournament program failed");
+    const std::string text = vfoot::ReadRegularFile(said).value_or("");
+    share = NumberAfter(text, "after the matches, ") / 100;
+    matches = NumberAfter(text, " matches in ");
+    pageCount = NumberAfter(text, "wrote ");
+    fs::remove_all(out / "viewer");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string collect = "taskset -c " + std::to_string(vfoot::tournament::UsableCpus().front()) + " " +
+                                VFOOT_TOURNAMENT + " collect " + out.string() + " >/dev/null 2>&1";
+    if (std::system(collect.c_str()) != 0) state.SkipWithError("collect failed");
+    pagesAlone = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  fs::remove_all(out);
+  fs::remove(said);
+  state.counters["page_phase_share"] = share;
+  state.counters["goal_share_max"] = 0.1;
+  state.counters["matches_s"] = matches;
+  state.counters["pages"] = pageCount;
+  state.counters["ms per page, one core"] = pageCount > 0 ? pagesAlone / pageCount * 1000 : 0;
+}
+BENCHMARK(PagePhase)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }

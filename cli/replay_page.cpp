@@ -21,6 +21,9 @@ std::array<std::string, 2> LibraryNames(const record::Replay& replay) {
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames) {
   const World& start = replay.Seek(0);
   web::MatchFrames frames = web::StartFrames(start.Game, start.State);
+  const auto count = static_cast<std::size_t>(replay.LastTick() + 1);
+  frames.Bodies.reserve(count * static_cast<std::size_t>(frames.BodyCount()));
+  frames.Clock.reserve(count);
   const auto& goals = replay.Goals();
   auto goal = goals.begin();
   // Sequential seeks step on from the previous tick.

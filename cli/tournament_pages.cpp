@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -45,7 +46,32 @@ std::string BuildPage(const Page& p, const fs::path& bmp) {
   return html.str();
 }
 
+// The page `result` needs made, if any.
+std::optional<Page> NeededPage(const tournament::OutDir& out, const tournament::MatchResult& result) {
+  if (result.Failed || result.Recording.empty()) return std::nullopt;
+  Page page{out.Root() / result.Recording, out.Root() / tournament::OutDir::ViewerName(result.Id),
+            {result.Team1, result.Team2}};
+  if (UpToDate(page.Html, page.Recording)) return std::nullopt;
+  return page;
+}
+
 }  // namespace
+
+bool WriteTournamentPage(const tournament::Plan& plan, const tournament::OutDir& out,
+                         const tournament::MatchResult& result) {
+  const auto page = NeededPage(out, result);
+  if (!page) return false;
+  try {
+    std::error_code ignored;
+    fs::create_directories(page->Html.parent_path(), ignored);
+    const std::string html = BuildPage(*page, FileIn(plan.Settings.MatchDir, "BMP"));
+    if (html.empty() || tournament::StopRequested()) return false;
+    tournament::WriteFileAtomically(page->Html, html);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // said when the pages that are missing are made
+  }
+}
 
 PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament::OutDir& out,
                                   const std::map<std::string, tournament::MatchResult>& results, int32_t jobs,
@@ -53,9 +79,7 @@ PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament
   PagesWritten outcome;
   std::vector<Page> pages;
   for (const auto& [id, result] : results) {
-    if (result.Failed || result.Recording.empty()) continue;
-    Page page{out.Root() / result.Recording, out.Root() / tournament::OutDir::ViewerName(id), {result.Team1, result.Team2}};
-    if (!UpToDate(page.Html, page.Recording)) pages.push_back(std::move(page));
+    if (auto page = NeededPage(out, result)) pages.push_back(std::move(*page));
   }
   if (pages.empty()) return outcome;
   const auto start = std::chrono::steady_clock::now();

@@ -21,6 +21,13 @@ struct PagesWritten {
   double Seconds = 0;
 };
 
+// Makes the page of one played, recorded result, unless it is there and
+// newer than its recording: from any thread, written whole
+// (WriteFileAtomically). Returns whether it wrote one; a page that cannot be
+// made is left for WriteTournamentPages, which names the problem.
+bool WriteTournamentPage(const tournament::Plan& plan, const tournament::OutDir& out,
+                         const tournament::MatchResult& result);
+
 // Makes the page of every recorded result that has none yet or whose
 // recording is newer, `jobs` at a time, showing "writing pages N/M" on
 // standard error when `progress`. Each page is built in memory and written

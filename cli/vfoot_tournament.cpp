@@ -1,6 +1,8 @@
 // vfoot-tournament: a round robin of agent libraries, played in runner
 // processes on all cores, or planned as command lines for other engines.
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -147,17 +149,27 @@ struct Ending {
 
 // The match pages of `results` (unless the run was stopped), then the
 // standings, which link them, and the table. Page problems are said here.
+// `matchSeconds` the matches took, `pagesWithMatches` pages were written as
+// their matches ended.
 Ending WriteEverything(const t::Plan& plan, const t::OutDir& out, const std::map<std::string, t::MatchResult>& results,
-                       int32_t jobs, bool interrupted, double matchSeconds) {
+                       int32_t jobs, bool interrupted, double matchSeconds, int32_t pagesWithMatches = 0) {
   Ending ending;
   ending.Interrupted = interrupted;
+  // Not " s (" in these lines: the rate line before is read by what follows
+  // " s (" last.
+  if (pagesWithMatches > 0) Say("wrote " + std::to_string(pagesWithMatches) + " match pages as their matches ended");
   if (!interrupted) {
     const auto pages = vfoot::cli::WriteTournamentPages(plan, out, results, jobs, ::isatty(2) != 0);
     if (pages.Written > 0) {
-      // Not " s (": the rate line before is read by what follows " s (" last.
       std::string line = "wrote " + std::to_string(pages.Written) + " match pages in " + Seconds(pages.Seconds);
       if (matchSeconds > 0) line += "; " + Seconds(matchSeconds + pages.Seconds) + " in all with the matches";
       Say(line);
+    }
+    if (matchSeconds > 0) {
+      char share[128];
+      std::snprintf(share, sizeof share, "page phase: %.2f s after the matches, %.1f %% of the tournament's time",
+                    pages.Seconds, 100 * pages.Seconds / (matchSeconds + pages.Seconds));
+      Say(share);
     }
     const size_t shown = 3;
     for (size_t k = 0; k < pages.Problems.size() && k < shown; ++k) Say("no page: " + pages.Problems[k]);
@@ -188,7 +200,8 @@ std::string RoundsPaired(const t::Plan& plan, int32_t added, size_t before) {
 // Plays what is missing, and in a Swiss or ladder tournament each next
 // round once the one before has all its results.
 t::RunSummary PlayRounds(t::Plan& plan, const t::OutDir& out, std::map<std::string, t::MatchResult> results,
-                         const t::RunnerCall& runner, int32_t jobs) {
+                         const t::RunnerCall& runner, int32_t jobs,
+                         const std::function<void(const t::MatchResult&)>& written) {
   t::RunSummary all;
   for (bool first = true;; first = false) {
     const size_t before = plan.Matches.size();
@@ -196,7 +209,7 @@ t::RunSummary PlayRounds(t::Plan& plan, const t::OutDir& out, std::map<std::stri
       out.SavePlan(plan);
       Say(RoundsPaired(plan, added, before));
     }
-    const t::RunSummary round = t::PlayMissing(plan, out, results, runner, jobs, ::isatty(2) != 0);
+    const t::RunSummary round = t::PlayMissing(plan, out, results, runner, jobs, ::isatty(2) != 0, written);
     if (first) all.AlreadyDone = round.AlreadyDone;
     all.Total = round.Total;
     all.Played += round.Played;
@@ -227,7 +240,11 @@ int Run(const TournamentOptions& o) {
   }
   const auto earlier = LoadResultsSaying(out, plan, "its match is played again");
   StopOnSignals();
-  const t::RunSummary summary = PlayRounds(plan, out, earlier, runner, jobs);
+  // Each match's page is made by the thread that played it, as it ends.
+  std::atomic<int32_t> pages{0};
+  const t::RunSummary summary = PlayRounds(plan, out, earlier, runner, jobs, [&](const t::MatchResult& result) {
+    pages += vfoot::cli::WriteTournamentPage(plan, out, result);
+  });
   if (summary.AlreadyDone > 0) {
     Say(std::to_string(summary.AlreadyDone) + " of " + std::to_string(summary.Total) +
         " matches were done before; played " + std::to_string(summary.Played));
@@ -239,7 +256,7 @@ int Run(const TournamentOptions& o) {
     Say(rate);
   }
   const Ending ending = WriteEverything(plan, out, out.LoadResults(plan), jobs, summary.Interrupted,
-                                        summary.Played > 0 ? summary.Seconds : 0);
+                                        summary.Played > 0 ? summary.Seconds : 0, pages);
   if (ending.Interrupted) {
     Say("interrupted: run the same command again to " +
         std::string(summary.Interrupted ? "play the rest" : "write the missing match pages"));

@@ -59,7 +59,8 @@ std::string ProgressLine(int32_t done, int32_t running, int32_t total, double el
 }
 
 RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& earlier,
-                       const RunnerCall& runner, int32_t jobs, bool progress) {
+                       const RunnerCall& runner, int32_t jobs, bool progress,
+                       const std::function<void(const MatchResult&)>& afterWrite) {
   RunSummary summary;
   summary.Total = static_cast<int32_t>(plan.Matches.size());
   std::vector<const MatchJob*> pending;
@@ -99,8 +100,15 @@ RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::map<std::
           failure = e.what();
         }
       }
+      {
+        // Its process is gone: a stop must not signal its id any more.
+        std::lock_guard<std::mutex> hold(pool.Lock);
+        pool.Running.erase(pid);
+      }
+      // Counted as finished once its page is there too, so that the run
+      // ends with both.
+      if (written && afterWrite && !pool.Stopping) afterWrite(result);
       std::lock_guard<std::mutex> hold(pool.Lock);
-      pool.Running.erase(pid);
       --pool.Busy;
       if (!failure.empty()) {
         if (pool.WriteFailure.empty()) pool.WriteFailure = failure;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,9 +28,13 @@ struct RunSummary {
 // processes at a time. A progress line goes to standard
 // error when `progress`. After RequestStop() the running matches are ended
 // and not recorded. A result that cannot be written stops everything and
-// throws WriteError; what was written before stays as it was.
+// throws WriteError; what was written before stays as it was. `written`,
+// when given, is called with each result once it is written, on the thread
+// that played it (the match page is made there, while the other matches
+// play on); it must not throw.
 RunSummary PlayMissing(const Plan& plan, const OutDir& out, const std::map<std::string, MatchResult>& earlier,
-                       const RunnerCall& runner, int32_t jobs, bool progress);
+                       const RunnerCall& runner, int32_t jobs, bool progress,
+                       const std::function<void(const MatchResult&)>& written = {});
 
 // Safe to call from a signal handler. The matches stop as PlayMissing says,
 // and whatever polls StopRequested() (the page writers) stops too.

@@ -1,6 +1,7 @@
 #include "web/match_page.h"
 
 #include <initializer_list>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -56,6 +57,22 @@ std::string FillTemplate(std::string_view page, std::initializer_list<std::pair<
   return out;
 }
 
+// The bitmaps packed as the page carries them. Every page of a tournament
+// carries the same ones, so the last packing is kept and used again while
+// the files hold the same bytes: packing them costs more than a page's
+// frames.
+std::string PackedBitmaps(const std::vector<unsigned char>& bitmaps) {
+  static std::mutex lock;
+  static std::vector<unsigned char> packedFrom;
+  static std::string packed;
+  std::lock_guard<std::mutex> hold(lock);
+  if (packed.empty() || packedFrom != bitmaps) {
+    packed = Base64(Deflate(bitmaps));
+    packedFrom = bitmaps;
+  }
+  return packed;
+}
+
 }  // namespace
 
 void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
@@ -106,8 +123,8 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
   for (std::size_t at = 0; (at = data.find('<', at)) != std::string::npos; at += 6) data.replace(at, 1, "\\u003c");
 
   const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
-  const std::string packed = Base64(Deflate(payload));
-  const std::string packedBitmaps = Base64(Deflate(bitmaps));
+  const std::string packed = Base64(Deflate(payload, 6));
+  const std::string packedBitmaps = PackedBitmaps(bitmaps);
   const std::string nav =
       home.empty() ? "" : "<nav><a href=\"" + EscapeHtml(home) + "\">Турнирная таблица</a></nav>\n  ";
   out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},

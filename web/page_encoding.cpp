@@ -6,10 +6,10 @@
 
 namespace vfoot::web {
 
-std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes) {
+std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes, int level) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<unsigned char> out(size);
-  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), level) != Z_OK) {
     throw std::runtime_error("zlib could not compress the page data");
   }
   out.resize(size);

@@ -7,8 +7,9 @@
 
 namespace vfoot::web {
 
-// zlib stream (RFC 1950), what the browser's DecompressionStream("deflate") reads.
-std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes);
+// zlib stream (RFC 1950), what the browser's DecompressionStream("deflate")
+// reads, at zlib's `level` (1 fastest to 9 smallest).
+std::vector<unsigned char> Deflate(std::span<const unsigned char> bytes, int level = 9);
 
 std::string Base64(std::span<const unsigned char> bytes);
 

@@ -176,8 +176,8 @@ TEST_F(FixtureTournament, WriteFailureStopsAndKeepsWhatWasWritten) {
 }
 
 // The progress line is for terminals only: `script` gives the program one.
-// The pages written after the matches show theirs too; the rate stays the
-// matches' own, the pages' time is said apart.
+// Pages made after the matches (here by collect) show theirs too; the rate
+// stays the matches' own, and the page phase is said apart.
 TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
   const std::string command = std::string(VFOOT_TOURNAMENT) + " " + FixtureArguments() + " --jobs 1 --out out";
   const ProgramResult onTerminal = RunProgram(here_.path(), "script -qec '" + command + "' /dev/null");
@@ -185,7 +185,10 @@ TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
   EXPECT_NE(onTerminal.out.find("/12 done, "), std::string::npos) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find(" running, "), std::string::npos);
   EXPECT_NE(onTerminal.out.find(" left"), std::string::npos);
-  EXPECT_NE(onTerminal.out.find("writing pages 0/12"), std::string::npos);
+  fs::remove_all(here_.path() / "out/viewer");
+  const std::string collect = std::string(VFOOT_TOURNAMENT) + " collect out";
+  const ProgramResult pages = RunProgram(here_.path(), "script -qec '" + collect + "' /dev/null");
+  EXPECT_NE(pages.out.find("writing pages 0/12"), std::string::npos) << pages.out;
   EXPECT_EQ(FixtureErrors().find(" running, "), std::string::npos) << FixtureErrors();
   EXPECT_EQ(FixtureErrors().find("writing pages"), std::string::npos) << FixtureErrors();
   // The benchmark reads the number after the last " s (".
@@ -193,7 +196,9 @@ TEST_F(FixtureTournament, ProgressOnATerminalOnly) {
   const auto rate = said.rfind(" s (");
   ASSERT_NE(rate, std::string::npos) << said;
   EXPECT_TRUE(said.substr(rate, said.find('\n', rate) - rate).ends_with(" matches/s)")) << said;
-  EXPECT_NE(said.find("wrote 12 match pages in "), std::string::npos) << said;
+  // Each page made as its match ended: no page phase after the matches.
+  EXPECT_NE(said.find("wrote 12 match pages as their matches ended"), std::string::npos) << said;
+  EXPECT_NE(said.find("page phase: 0.00 s after the matches, 0.0 %"), std::string::npos) << said;
 }
 
 // Bad entrants, and a match folder the runner cannot play (the working
