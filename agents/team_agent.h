@@ -18,10 +18,14 @@ enum class FaultKind : uint8_t {
   TimeLimit,       // the call ran past its wall-clock limit
   HostDied,        // the team's host process ended during the call or could not start
   Budget,          // the team's CPU budget or its restarts are used up
+  Malformed,       // the answer was not what the agent's protocol allows
+  WrongTick,       // a program answered for another tick than the one asked
+  Flood,           // a program wrote more than an answer can hold
 };
-inline constexpr int FaultKindCount = 6;
+inline constexpr int FaultKindCount = 9;
 
-// "exception", "processor_fault", "non_finite", "time_limit", "host_died", "budget".
+// "exception", "processor_fault", "non_finite", "time_limit", "host_died",
+// "budget", "malformed", "wrong_tick", "flood".
 const char* FaultKindName(FaultKind kind);
 
 // One robot's answer: the commands as the call returned them (per-step

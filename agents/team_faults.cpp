@@ -10,6 +10,9 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::TimeLimit: return "time_limit";
     case FaultKind::HostDied: return "host_died";
     case FaultKind::Budget: return "budget";
+    case FaultKind::Malformed: return "malformed";
+    case FaultKind::WrongTick: return "wrong_tick";
+    case FaultKind::Flood: return "flood";
   }
   return "unknown";
 }

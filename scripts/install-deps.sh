@@ -15,7 +15,7 @@ PACKAGES=(
   ffmpeg parallel
   chromium nodejs
   libbox2d-dev
-  python3-dev pybind11-dev python3-numpy python3-pytest
+  python3-dev libpython3-dev pybind11-dev python3-numpy python3-pytest
 )
 
 missing=()

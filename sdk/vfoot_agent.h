@@ -29,6 +29,7 @@
  *   the number (vfoot_team_of).
  *
  * THE RULES
+ *   (rules begin: sdk/rules.txt, the text the Python module shares)
  *   1. Ends: team 1 (robots 1..k) attacks the right goal, x = FieldMaxX;
  *      team 2 (robots k+1..2k) attacks the left goal, x = FieldMinX. The
  *      score reads "goals in the right goal : goals in the left goal", that
@@ -77,8 +78,11 @@
  *  10. Order of calls: in every step all robots of team 1 in ascending
  *      number, then all of team 2, each call on a freshly written block of
  *      the state before the step. Only your own robot's label survives what
- *      an agent writes into the block. A library is loaded once per process
- *      and never unloaded, so its static data lives for the whole match.
+ *      an agent writes into the block. An agent is loaded once and kept
+ *      for the whole match, so what it keeps between calls lives that long
+ *      (a sandboxed agent started afresh after a crash or an overrun call
+ *      starts with nothing kept).
+ *   (rules end)
  *
  * UNITS
  *   One step is 0.05 s. Lengths are field units; x runs from FieldMinX (left

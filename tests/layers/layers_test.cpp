@@ -28,6 +28,8 @@ const Layers Allowed = {
     {"config", {"sim"}},
     {"digest", {"sim", "config"}},
     {"agents", {"sim", "sdk", "protocol", "config"}},
+    {"pyagent", {"sim", "sdk", "protocol", "config", "agents"}},
+    {"stdio", {"sim", "sdk", "protocol", "config", "agents"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {"config"}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
