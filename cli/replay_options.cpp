@@ -8,7 +8,9 @@
 
 #include "config/find_file.h"
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "options/number_checks.h"
+#include "options/path_checks.h"
 #include "record/output_clash.h"
 #include "sim/rules.h"
 
@@ -22,9 +24,10 @@ namespace fs = std::filesystem;
 // seconds per second of video" true.
 constexpr int32_t GifRates[] = {1, 2, 4, 5, 10, 20, 25, 50};
 
-// Refuses `what` given without any of `options`, the only ones that use it.
-void NeedsOneOf(const CLI::Option* what, std::initializer_list<const CLI::Option*> options) {
-  if (what->count() == 0) return;
+// Refuses `what` (given `given` times) without any of `options`, the only
+// ones that use it.
+void NeedsOneOf(const std::string& what, std::size_t given, std::initializer_list<const CLI::Option*> options) {
+  if (given == 0) return;
   std::string names;
   for (std::size_t k = 0; k < options.size(); ++k) {
     const CLI::Option* o = options.begin()[k];
@@ -32,14 +35,20 @@ void NeedsOneOf(const CLI::Option* what, std::initializer_list<const CLI::Option
     if (k > 0) names += k + 1 == options.size() ? " or " : ", ";
     names += o->get_name();
   }
-  throw CLI::ValidationError(what->get_name(), "does nothing without " + names);
+  throw CLI::ValidationError(what, "does nothing without " + names);
+}
+
+void NeedsOneOf(const CLI::Option* what, std::initializer_list<const CLI::Option*> options) {
+  NeedsOneOf(what->get_name(), what->count(), options);
 }
 
 // The recording and the bitmaps it is drawn with, when a picture or page is made.
 std::vector<record::NamedFile> ReplayInputs(const ReplayOptions& options) {
   std::vector<record::NamedFile> inputs = {{"the recording", options.File}};
   if (options.Png.empty() && options.Video.empty() && options.Html.empty()) return inputs;
-  const auto bitmaps = record::FilesIn(FileIn(options.Dir, "BMP"), "a bitmap the field is drawn with");
+  fs::path dir = options.Dir;
+  if (options.DefaultMatch) dir = options::FindDefaultMatch().value_or(dir);
+  const auto bitmaps = record::FilesIn(FileIn(dir, "BMP"), "a bitmap the field is drawn with");
   inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
   return inputs;
 }
@@ -63,8 +72,10 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
   auto app = std::make_unique<CLI::App>();
   vfoot::options::ConfigureApp(*app, "vfoot-replay",
                                "Checks, exports and draws a match recording written by vfoot-match --record or\n"
-                               "vfoot --record.");
-  app->add_option("FILE", options.File, "the recording")->required();
+                               "vfoot --record; pictures and pages are drawn with the bitmaps of the match folder\n"
+                               "DIR (or --match DIR; default: the working directory). Here --from is a tick (in\n"
+                               "vfoot-match it names a recording to play on from).");
+  app->add_option("FILE", options.File, "the recording")->required()->check(options::NotEmpty("a recording"));
   auto* verify = app->add_flag("--verify", options.Verify,
                                "re-simulate the match from the recorded configuration and commands and compare\n"
                                "every tick; exit 0 when identical, 1 naming the first tick that differs");
@@ -109,21 +120,25 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
                                  "pictures: 0 no labels, 1 robot numbers, 2 the robots' labels")
                      ->type_name("MODE")
                      ->transform(options::WholeNumber(0, 2));
-  auto* dir = app->add_option("--dir", options.Dir,
-                              "pictures and pages: the match folder whose BMP/ is drawn (default: the working directory)")
-                  ->type_name("DIR");
+  const options::MatchFolderOptions folder =
+      options::AddMatchFolder(*app, options.Dir, options.DefaultMatch,
+                              "pictures and pages: the match folder whose BMP/ is drawn (--dir is kept as\n"
+                              "another spelling of --match)",
+                              "pictures and pages: draw with the bitmaps of", true, "--dir");
   // One standard output: a check's line or one export.
   json->excludes(csv);
   verify->excludes(json)->excludes(csv);
 
-  app->final_callback([&options, verify, json, csv, png, video, html, from, to, labels, dir] {
+  app->final_callback([&options, verify, json, csv, png, video, html, from, to, labels, folder] {
     if (verify->count() + json->count() + csv->count() + png->count() + video->count() + html->count() == 0) {
       throw CLI::ValidationError("nothing to do: give --verify, --json, --csv, --png-at, --video or --html");
     }
     NeedsOneOf(from, {json, csv, video});
     NeedsOneOf(to, {json, csv, video});
     NeedsOneOf(labels, {png, video});
-    NeedsOneOf(dir, {png, video, html});
+    for (const CLI::Option* given : {folder.Positional, folder.Named, folder.Default}) {
+      NeedsOneOf(given == folder.Positional ? "DIR" : given->get_name(), given->count(), {png, video, html});
+    }
     if (options.From && options.To && *options.From > *options.To) {
       throw CLI::ValidationError("--from " + std::to_string(*options.From) + " lies after --to " +
                                  std::to_string(*options.To));

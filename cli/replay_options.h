@@ -13,6 +13,7 @@ namespace vfoot {
 struct ReplayOptions {
   std::string File;
   std::string Dir = ".";  // the match folder whose BMP/ draws the field
+  bool DefaultMatch = false;  // --default-match: Dir becomes the installed default match
   bool Verify = false;
   bool Json = false;
   bool Csv = false;

@@ -32,10 +32,11 @@ CLI::Validator WholeInt32() {
 std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   auto app = std::make_unique<CLI::App>();
   vfoot::options::ConfigureApp(*app, "vfoot-match",
-                    "Plays the match in DIR (default: the working directory) without a window: arg.cfg,\n"
-                    "TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else Team1.so, Team2.so).");
-  auto* dir = app->add_option("DIR", options.Dir, "the match folder")->check(vfoot::options::NotEmpty("a match folder"));
-  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
+                    "Plays the match in DIR (or --match DIR; default: the working directory) without a\n"
+                    "window: arg.cfg, TEAM1.cfg, TEAM2.cfg and the agents Team1.dll, Team2.dll (else\n"
+                    "Team1.so, Team2.so). Here --from names a recording to play on from (in vfoot-replay\n"
+                    "it is a tick).");
+  vfoot::options::AddMatchFolder(*app, options.Dir, options.DefaultMatch, "the match folder", "play");
   app->add_option("--ticks", options.Ticks, "play N ticks of 0.05 s, or fewer when the match ends first\n"
                   "(required when the half length is 0)")
       ->type_name("N")

@@ -1,7 +1,10 @@
 #include "cli/tournament_options.h"
 
 #include "options/command_line.h"
+#include "options/match_folder.h"
 #include "options/number_checks.h"
+#include "options/path_checks.h"
+#include "tournament/entrants.h"
 #include "sandbox/call_limit.h"
 
 namespace vfoot {
@@ -24,8 +27,9 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
   app.add_option("--matches", o.LadderMatches, "matches of each entrant in a --format ladder tournament")
       ->type_name("K")
       ->transform(vfoot::options::WholeNumber(1, 1000000));
-  app.add_option("--match", o.MatchDir, "the match folder whose configuration every match plays (default: .)")
-      ->type_name("DIR");
+  vfoot::options::AddMatchFolder(app, o.MatchDir, o.DefaultMatch,
+                                 "the match folder whose configuration every match plays (default: .)", "play",
+                                 false);
   app.add_option("--seeds", o.Seeds,
                  "matches per pairing and side, each with its own seed (default: 2; a ladder\n"
                  "plays one match a pairing, with a seed of its own each round)")
@@ -94,6 +98,21 @@ std::string Missing(const TournamentOptions& o) {
   if (o.Format != "swiss" && o.Rounds) return "--rounds goes with --format swiss only";
   if (o.Format != "ladder" && o.LadderMatches) return "--matches goes with --format ladder only";
   if (o.Format == "ladder" && o.SeedsGiven) return "--seeds does not go with --format ladder (one match a pairing)";
+  return "";
+}
+
+std::string MissingLibrary(const TournamentOptions& o) {
+  for (const std::string& argument : o.Entrants) {
+    try {
+      const tournament::Entrant entrant = tournament::ParseEntrant(argument);
+      if (const std::string problem = vfoot::options::FileProblem(entrant.Library, "an agent library file");
+          !problem.empty()) {
+        return "entrant " + entrant.Name + ": " + problem;
+      }
+    } catch (const tournament::TournamentError&) {
+      // A name that is none is refused with the rest of the entrants' checks.
+    }
+  }
   return "";
 }
 

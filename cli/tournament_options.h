@@ -20,6 +20,7 @@ struct TournamentOptions {
   std::optional<int32_t> LadderMatches;  // --matches, ladder
   bool SeedsGiven = false;
   std::string MatchDir = ".";
+  bool DefaultMatch = false;  // --default-match: MatchDir becomes the installed default match
   int32_t Seeds = 2;
   uint64_t MasterSeed = 1;
   int32_t Jobs = 0;  // 0: one per core
@@ -34,6 +35,10 @@ std::unique_ptr<CLI::App> MakeTournamentApp(TournamentOptions& options);
 
 // What a parse left out that the mode needs ("" when nothing).
 std::string Missing(const TournamentOptions& options);
+
+// The first entrant whose library file is not there (a usage error: a typo
+// is no entrant), as a message; "" when every one is.
+std::string MissingLibrary(const TournamentOptions& options);
 
 // Parses argv[1..]; on a usage error returns nullopt with `error` set.
 std::optional<TournamentOptions> ParseTournamentOptions(const std::vector<std::string>& args, std::string& error);

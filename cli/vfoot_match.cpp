@@ -18,6 +18,7 @@
 #include "cli/runner_recording.h"
 #include "options/time_seed.h"
 #include "config/config_error.h"
+#include "config/find_file.h"
 #include "config/match_file_names.h"
 #include "match/match.h"
 #include "sandbox/in_process_output.h"
@@ -133,8 +134,11 @@ int main(int argc, char** argv) {
   if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot-match")) {
     return *status;
   }
-  // Every message names the folder by its absolute path.
+  // Every message names the folder and the files by their absolute paths.
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
+  for (std::string* file : {&options.From, &options.Record, &options.Png}) {
+    if (!file->empty()) *file = vfoot::FullPath(*file).string();
+  }
 
   std::unique_ptr<Match> match;
   vfoot::cli::RecordingSide recording;

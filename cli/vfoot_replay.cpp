@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
   vfoot::ReplayOptions options;
   const auto app = vfoot::MakeReplayApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot-replay")) {
+    return *status;
+  }
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
-  for (std::string* file : {&options.Png, &options.Video, &options.Html}) MakeFull(*file);
+  for (std::string* file : {&options.File, &options.Png, &options.Video, &options.Html}) MakeFull(*file);
 
   std::unique_ptr<vfoot::record::Replay> replay;
   try {

@@ -382,9 +382,11 @@ int main(int argc, char** argv) {
   TournamentOptions options;
   const auto app = vfoot::MakeTournamentApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
-  if (const std::string missing = vfoot::Missing(options); !missing.empty()) {
-    std::fprintf(stderr, "vfoot-tournament: %s\n%s", missing.c_str(), app->help().c_str());
-    return vfoot::options::UsageStatus;
+  for (const std::string& missing : {vfoot::Missing(options), vfoot::MissingLibrary(options)}) {
+    if (!missing.empty()) return vfoot::options::ReportUsageError(*app, missing);
+  }
+  if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.MatchDir, "vfoot-tournament")) {
+    return *status;
   }
   std::signal(SIGPIPE, SIG_IGN);
   // A file size limit then fails the write (as a full disk does) instead of

@@ -1,11 +1,17 @@
 #include "config/config_error.h"
 
+#include <errno.h>
+
 #include <utility>
 
 #include "config/printable.h"
 
 namespace vfoot {
 namespace {
+
+// The messages name the program that prints them, whichever program reads
+// a configuration.
+std::string Speaker() { return std::string(program_invocation_short_name) + ": "; }
 
 // "<file>:<line>: <reason>: "<text>"", parts left out when they are empty;
 // the file with its folder when that is known. Text from the file is shown
@@ -48,7 +54,7 @@ void ReportConfigError(const ConfigError& error, std::FILE* out, std::FILE* err)
 }
 
 std::string ConfigDiagnostic(const ConfigError& error) {
-  std::string line = "vfoot: ";
+  std::string line = Speaker();
   line += error.what();
   if (!error.warnings.empty()) {
     line.append(" (after ").append(error.warnings.front());
@@ -61,7 +67,7 @@ std::string ConfigDiagnostic(const ConfigError& error) {
 }
 
 void ReportConfigWarnings(const std::vector<std::string>& warnings, std::FILE* err) {
-  for (const std::string& warning : warnings) std::fprintf(err, "vfoot: %s\n", warning.c_str());
+  for (const std::string& warning : warnings) std::fprintf(err, "%s%s\n", Speaker().c_str(), warning.c_str());
   std::fflush(err);
 }
 

@@ -30,8 +30,9 @@ class ConfigError : public std::runtime_error {
   std::vector<std::string> warnings;
 };
 
-// The one diagnostic line of a failure, without its line end: "vfoot: "
-// and the failure, with the warnings that came before it.
+// The one diagnostic line of a failure, without its line end: the name of
+// the program that prints it ("vfoot-match: ") and the failure, with the
+// warnings that came before it.
 std::string ConfigDiagnostic(const ConfigError& error);
 
 // Writes the failure as every program reports it: for BadContent

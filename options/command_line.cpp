@@ -5,12 +5,15 @@
 
 namespace vfoot::options {
 
+std::string VersionLine(const std::string& program) { return program + " " + VFOOT_VERSION; }
+
 void ConfigureApp(CLI::App& app, const std::string& name, const std::string& description) {
   app.name(name);
   app.description(description);
   app.get_formatter()->label("Usage", "usage");
   app.get_formatter()->column_width(26);
   app.set_help_flag("-h,--help", "print this help and exit");
+  app.set_version_flag("--version", VersionLine(name), "print the program's name and version and exit");
 }
 
 namespace {
@@ -29,13 +32,23 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::printf("%s\n", version.what());
+    return 0;
   } catch (const CLI::ParseError& e) {
     return ReportUsageError(app, e.what());
   }
 }
 
-int ReportUsageError(CLI::App& app, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n%s", app.get_name().c_str(), message.c_str(), app.help().c_str());
+std::string UsageLine(const CLI::App& app, const std::string& message) {
+  // A message of several lines would not be one line any more.
+  std::string line = message.empty() ? "usage error" : message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return app.get_name() + ": " + line + " (see --help)";
+}
+
+int ReportUsageError(const CLI::App& app, const std::string& message) {
+  std::fprintf(stderr, "%s\n", UsageLine(app, message).c_str());
   return UsageStatus;
 }
 

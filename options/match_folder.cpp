@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "config/match_file_names.h"
+#include "options/path_checks.h"
 #include "options/program_path.h"
 
 namespace vfoot::options {
@@ -38,12 +39,30 @@ std::optional<std::filesystem::path> FindDefaultMatch() {
   return std::nullopt;
 }
 
-CLI::Option* AddDefaultMatchFlag(CLI::App& app, bool& flag, CLI::Option* dirOption) {
-  auto* option = app.add_flag("--default-match", flag,
-                              "play the default match that comes with vfoot (in the share folder\n"
-                              "of its installation)");
-  option->excludes(dirOption);
-  return option;
+std::size_t MatchFolderOptions::Count() const {
+  std::size_t given = 0;
+  for (const CLI::Option* option : {Positional, Named, Default}) given += option ? option->count() : 0;
+  return given;
+}
+
+MatchFolderOptions AddMatchFolder(CLI::App& app, std::string& dir, bool& defaultMatch, const std::string& dirHelp,
+                                  const std::string& defaultUse, bool positional, const std::string& aliases) {
+  MatchFolderOptions added;
+  const CLI::Validator notEmpty = NotEmpty("a match folder");
+  if (positional) added.Positional = app.add_option("DIR", dir, dirHelp)->check(notEmpty);
+  added.Named = app.add_option("--match" + (aliases.empty() ? "" : "," + aliases), dir,
+                               positional ? "the match folder, as DIR" : dirHelp)
+                    ->type_name("DIR")
+                    ->check(notEmpty);
+  added.Default = app.add_flag("--default-match", defaultMatch,
+                               defaultUse + " the default match that comes with vfoot (in the\n"
+                               "share folder of its installation)");
+  added.Default->excludes(added.Named);
+  if (added.Positional) {
+    added.Named->excludes(added.Positional);
+    added.Default->excludes(added.Positional);
+  }
+  return added;
 }
 
 std::optional<int> UseDefaultMatch(bool flag, std::string& dir, const char* program) {

@@ -27,8 +27,24 @@ std::vector<std::filesystem::path> DefaultMatchCandidates();
 // The first candidate that holds an "arg.cfg", or nullopt.
 std::optional<std::filesystem::path> FindDefaultMatch();
 
-// Adds the flag --default-match to `app`, which cannot go with `dirOption`.
-CLI::Option* AddDefaultMatchFlag(CLI::App& app, bool& flag, CLI::Option* dirOption);
+// The options that name a match folder, as AddMatchFolder adds them.
+struct MatchFolderOptions {
+  CLI::Option* Positional = nullptr;  // DIR; none where the positionals mean something else
+  CLI::Option* Named = nullptr;       // --match DIR (and today's other spellings)
+  CLI::Option* Default = nullptr;     // --default-match
+  // How many of them were given (at most one: they exclude each other).
+  std::size_t Count() const;
+};
+
+// Adds the match folder the one way every program names it: DIR as a
+// positional (unless `positional` is false: a program whose positionals are
+// something else), --match DIR with `aliases` (older spellings kept, such as
+// "--dir"), and the flag --default-match (the default match that comes with
+// vfoot; `defaultUse` says what the program does with it). The three
+// exclude one another and an empty name is refused.
+MatchFolderOptions AddMatchFolder(CLI::App& app, std::string& dir, bool& defaultMatch, const std::string& dirHelp,
+                                  const std::string& defaultUse, bool positional = true,
+                                  const std::string& aliases = "");
 
 // After parsing: when `flag` is set, `dir` becomes the default match. When
 // none is found, prints where `program` looked and returns exit status 1.

@@ -14,11 +14,8 @@ namespace vfoot::options {
 CLI::Option* AddSeedOption(CLI::App& app, std::optional<int32_t>& seed, const std::string& help);
 
 // --team1 PATH and --team2 PATH: the agent file a team plays with instead of
-// the folder's own; an empty PATH is refused.
+// the folder's own; an empty PATH, or one where there is no file, is refused
+// (options/path_checks.h).
 void AddTeamOptions(CLI::App& app, std::optional<std::string>& team1, std::optional<std::string>& team2);
-
-// For ->check(): refuses an empty name, which would otherwise be taken for
-// the working directory or fail deep in a loader naming nothing.
-CLI::Validator NotEmpty(const std::string& wanted);
 
 }  // namespace vfoot::options

@@ -13,11 +13,10 @@ namespace vfoot::ui {
 std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
   auto app = std::make_unique<CLI::App>();
   vfoot::options::ConfigureApp(*app, "vfoot",
-                               "Shows the match in DIR (default: the working directory) in a window: arg.cfg,\n"
-                               "TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents Team1.dll, Team2.dll\n"
-                               "(else Team1.so, Team2.so).");
-  auto* dir = app->add_option("DIR", options.Dir, "the match folder");
-  vfoot::options::AddDefaultMatchFlag(*app, options.DefaultMatch, dir);
+                               "Shows the match in DIR (or --match DIR; default: the working directory) in a\n"
+                               "window: arg.cfg, TEAM1.cfg, TEAM2.cfg, the bitmaps of BMP/ and the agents\n"
+                               "Team1.dll, Team2.dll (else Team1.so, Team2.so).");
+  vfoot::options::AddMatchFolder(*app, options.Dir, options.DefaultMatch, "the match folder", "show");
   app->add_flag("--sandbox", options.Sandbox,
                 "run each team's agent in a locked-down host process of its own (as vfoot-match\n"
                 "does) instead of in the window's process");

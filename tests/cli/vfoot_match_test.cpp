@@ -189,10 +189,11 @@ TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {
 TEST_F(ScratchMatch, BadUsageExitsWithTwo) {
   // --hand must name a robot of this match (robots 1 to 10).
   for (const char* args : {"--bogus", "--ticks", "--hand 3", "--hand 11 --target 0,0", "--hand 0 --target 0,0",
-                           "--default-match .", "--team1 ''", "''"}) {
+                           "--default-match .", "--team1 ''", "''", ". --match .", "--match ''"}) {
     const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.err.find("usage: vfoot-match"), std::string::npos) << args;
+    // One line that names the program and points to the help, not the help itself.
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("vfoot-match: [^\n]+ \\(see --help\\)\n"))) << args << ": " << r.err;
     EXPECT_EQ(r.out, "") << args;
   }
 }
@@ -203,7 +204,7 @@ TEST_F(ScratchMatch, ADirThatIsAFileIsNamedAsOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   const std::string file = (dir / "arg.cfg").string();
-  EXPECT_EQ(r.err, "vfoot: cannot open " + file + "/arg.cfg: " + file + " is not a folder but a regular file\n");
+  EXPECT_EQ(r.err, "vfoot-match: cannot open " + file + "/arg.cfg: " + file + " is not a folder but a regular file\n");
 }
 
 TEST_F(ScratchMatch, EndlessHalvesNeedTicks) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,18 +32,18 @@ struct ReportCase {
 TEST(ReportConfigError, WritesStdoutMarkerAndOneDiagnosticLine) {
   const ReportCase cases[] = {
       {ConfigError::Kind::BadContent, 9, "2*(3+4", "value does not evaluate: '(' not closed", "ERROR READING FILE",
-       "vfoot: arg.cfg:9: value does not evaluate: '(' not closed: \"2*(3+4\"\n"},
+       "arg.cfg:9: value does not evaluate: '(' not closed: \"2*(3+4\"\n"},
       {ConfigError::Kind::BadContent, 0, "", "file has 21 lines, 22 needed", "ERROR READING FILE",
-       "vfoot: arg.cfg: file has 21 lines, 22 needed\n"},
-      {ConfigError::Kind::CannotOpen, 0, "", "no such file", "", "vfoot: cannot open arg.cfg: no such file\n"},
+       "arg.cfg: file has 21 lines, 22 needed\n"},
+      {ConfigError::Kind::CannotOpen, 0, "", "no such file", "", "cannot open arg.cfg: no such file\n"},
       // The folder looked in, and the value's control bytes escaped.
       {ConfigError::Kind::BadContent, 13, "4\x1b[2J", "value does not evaluate", "ERROR READING FILE",
-       "vfoot: /m/arg.cfg:13: value does not evaluate: \"4\\x1b[2J\"\n", "/m"},
+       "/m/arg.cfg:13: value does not evaluate: \"4\\x1b[2J\"\n", "/m"},
       {ConfigError::Kind::CannotOpen, 0, "", "not a regular file but a FIFO", "",
-       "vfoot: cannot open /m/arg.cfg: not a regular file but a FIFO\n", "/m"},
+       "cannot open /m/arg.cfg: not a regular file but a FIFO\n", "/m"},
       // Warnings before a failure join its one line.
       {ConfigError::Kind::BadContent, 3, "", "line has no '('", "ERROR READING FILE",
-       "vfoot: arg.cfg:3: line has no '(' (after W1; and 1 more warnings)\n", "", {"W1", "W2"}},
+       "arg.cfg:3: line has no '(' (after W1; and 1 more warnings)\n", "", {"W1", "W2"}},
   };
   for (const ReportCase& c : cases) {
     std::FILE* out = std::tmpfile();
@@ -50,7 +52,8 @@ TEST(ReportConfigError, WritesStdoutMarkerAndOneDiagnosticLine) {
     ConfigError error(c.kind, "arg.cfg", c.line, c.text, c.reason, c.folder, c.warnings);
     ReportConfigError(error, out, err);
     EXPECT_EQ(Contents(out), c.expectedOut);
-    EXPECT_EQ(Contents(err), c.expectedErr);
+    // Named by the program that prints it: this test program here.
+    EXPECT_EQ(Contents(err), std::string(program_invocation_short_name) + ": " + c.expectedErr);
     std::fclose(out);
     std::fclose(err);
   }

@@ -48,7 +48,7 @@ std::string StateHashLine(const std::string& out) {
 TEST(ReplayProgram, VerifiesTheFixture) {
   const ProgramResult r = InFixture(Replayer + " fixture.vfr --verify");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "fixture.vfr: identical: 1300 ticks, 14 keyframes, final score " +
+  EXPECT_EQ(r.out, FixtureMatch::Get().Recording().string() + ": identical: 1300 ticks, 14 keyframes, final score " +
                        std::regex_replace(FixtureMatch::Get().RunnerOutput(),
                                           std::regex(R"([\s\S]*final score (\d+:\d+)[\s\S]*)"), "$1") +
                        "\n");
@@ -87,7 +87,7 @@ TEST(ReplayProgram, ADamagedFileFailsTheCheckByName) {
   std::ofstream(FixtureMatch::Get().Dir() / "flipped.vfr", std::ios::binary) << bytes;
   const ProgramResult r = InFixture(Replayer + " flipped.vfr --verify");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("flipped.vfr: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind((FixtureMatch::Get().Dir() / "flipped.vfr").string() + ": ", 0), 0u) << r.err;
   fs::remove(FixtureMatch::Get().Dir() / "flipped.vfr");
 }
 
@@ -107,7 +107,8 @@ TEST(ReplayProgram, RefusesWhatWouldDoNothingContradictOrShowAnotherTick) {
       {"--png-at 5 x.png --to 9", 2, "--to: does nothing without --json, --csv or --video"},
       {"--csv --speed 2", 2, "--speed requires --video"},
       {"--csv --labels 1", 2, "--labels: does nothing without --png-at or --video"},
-      {"--verify --dir .", 2, "--dir: does nothing without --png-at, --video or --html"},
+      {"--verify --dir .", 2, "--match: does nothing without --png-at, --video or --html"},
+      {"--verify .", 2, "DIR: does nothing without --png-at, --video or --html"},
       {"--csv --from 12 --to 10", 2, "--from 12 lies after --to 10"},
       {"--video v.mp4 --speed 0", 2, "--speed: \"0\" must be a number above 0"},
       {"--video v.mp4 --speed nan", 2, "--speed: \"nan\" must be a number above 0"},
@@ -116,11 +117,16 @@ TEST(ReplayProgram, RefusesWhatWouldDoNothingContradictOrShowAnotherTick) {
       {"--video v.gif --fps 240", 2, "--fps 240: a GIF holds each frame a whole number of hundredths"},
       {"--video v.GIF --fps 30", 2, "--fps 30: a GIF"},
       {"--png-at x p.png", 2, "--png-at: \"x\" must be a whole number of 0 or more"},
-      {"--csv --from 1301", 1, "fixture.vfr: tick 1301 is beyond the recording, which ends at tick 1300"},
-      {"--json --from 5 --to 99999", 1, "fixture.vfr: tick 99999 is beyond the recording, which ends at tick 1300"},
-      {"--png-at 999999 p.png", 1, "fixture.vfr: tick 999999 is beyond the recording, which ends at tick 1300"},
+      {"--csv --from 1301", 1, "FILE: tick 1301 is beyond the recording, which ends at tick 1300"},
+      {"--json --from 5 --to 99999", 1, "FILE: tick 99999 is beyond the recording, which ends at tick 1300"},
+      {"--png-at 999999 p.png", 1, "FILE: tick 999999 is beyond the recording, which ends at tick 1300"},
   };
-  for (const auto& c : cases) ExpectRefused(Replayer + " fixture.vfr " + c.Args, c.Status, std::string("vfoot-replay: ") + c.Said);
+  // The recording is named by its absolute path.
+  const std::string file = FixtureMatch::Get().Recording().string();
+  for (const auto& c : cases) {
+    ExpectRefused(Replayer + " fixture.vfr " + c.Args, c.Status,
+                  "vfoot-replay: " + std::regex_replace(c.Said, std::regex("^FILE"), file));
+  }
   for (const char* file : {"x.png", "p.png", "v.mp4", "v.gif", "v.GIF"}) {
     EXPECT_FALSE(fs::exists(FixtureMatch::Get().Dir() / file)) << file;
   }
@@ -214,7 +220,7 @@ TEST(PlayOn, ARecordingOfAPlayOnIsAWholeMatchAgain) {
 TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
   const ProgramResult beyond = InFixture(Runner + " --from fixture.vfr --at 1301");
   EXPECT_EQ(beyond.status, 1);
-  EXPECT_EQ(beyond.err, "vfoot-match: fixture.vfr: tick 1301 is beyond the recording, which ends at tick 1300\n");
+  EXPECT_EQ(beyond.err, "vfoot-match: " + FixtureMatch::Get().Recording().string() + ": tick 1301 is beyond the recording, which ends at tick 1300\n");
   const ProgramResult unwritable = InFixture(Runner + " --ticks 5 --record /nonexistent-folder/x.vfr");
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("vfoot-match: /nonexistent-folder/x.vfr: cannot create the recording"),

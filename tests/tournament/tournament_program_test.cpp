@@ -217,10 +217,11 @@ TEST(TournamentRefuses, BadEntrantsAndMatchFoldersBeforeTheFirstMatch) {
   const std::string at = here.path().string() + "/";
   const struct {
     std::string arguments, message;
+    int status = 1;  // 2: a usage error
   } cases[] = {
       {example + "notes.so", "entrant notes.so: " + at + "notes.so is not a loadable library"},
       {example + Entrant("no_entry.so"), "exports neither Team1_Agent nor Team2_Agent"},
-      {example + "gone.so", "entrant gone.so: no file " + at + "gone.so"},
+      {example + "gone.so", "entrant gone.so: no file " + at + "gone.so (see --help)", 2},
       {example + "agents", "entrant agents: " + at + "agents is a folder, not a library"},
       {example + "agents/", "entrant agents: " + at + "agents is a folder, not a library"},
       {example + Entrant("example.so"), "two entrants are named 'example.so'"},
@@ -234,7 +235,7 @@ TEST(TournamentRefuses, BadEntrantsAndMatchFoldersBeforeTheFirstMatch) {
   };
   for (const auto& c : cases) {
     const ProgramResult run = Tournament(here.path(), c.arguments + " --ticks 10 --out out");
-    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.status, c.status) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(here.path() / "out")) << c.arguments;
   }

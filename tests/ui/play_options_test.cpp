@@ -78,7 +78,6 @@ TEST(WindowPlayOptions, AnAgentNamedThatCannotPlayStopsTheStart) {
     const char* Reason;
   } cases[] = {
       {"not a library", {"--team1", "junk.so"}, "team 1 cannot play with "},
-      {"no such file", {"--team2", "missing.so"}, "team 2 cannot play with "},
       {"the wrong side's entry only", {"--team2", VFOOT_AGENT_FOLDERS "/flushing/Team1.dll"}, "Team2_Agent"},
   };
   for (const auto& c : cases) {
@@ -90,6 +89,11 @@ TEST(WindowPlayOptions, AnAgentNamedThatCannotPlayStopsTheStart) {
       EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << error.what();
     }
   }
+  // A file that is not there is a typo, refused as a usage error, as the runner refuses it.
+  ui::WindowOptions options;
+  std::string error;
+  EXPECT_FALSE(vfoot::options::ParseQuietly(*ui::MakeWindowApp(options), {"--team2", "missing.so"}, error));
+  EXPECT_NE(error.find("--team2: no file "), std::string::npos) << error;
   // The program: standard error (and on a desktop the box), status 1.
   const ProgramResult result =
       RunProgram(folder.Dir(), "QT_QPA_PLATFORM=offscreen timeout 20 '" VFOOT_BINARY "' --team1 junk.so");
