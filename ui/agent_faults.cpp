@@ -8,6 +8,7 @@
 #include "config/printable.h"
 #include "options/program_path.h"
 #include "sandbox/host_program.h"
+#include "ui/agent_notes.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -30,6 +31,24 @@ void TForm1::SeatTeams(const PlaySettings& play) {
                             ": " + Printable(*problems[t]));
     }
   }
+}
+
+void TForm1::ShowAgentLine() {
+  setFixedSize(width(), height() + NoticeLineHeight);
+  AgentLine = new QLabel(this);
+  AgentLine->setTextFormat(Qt::PlainText);
+  Place(AgentLine, 8, height() - NoticeLineHeight + 2, width() - 16, NoticeLineHeight - 4);
+  AgentLine->show();
+  AgentLineTimerTimer();
+  AgentLineTimer.SetEnabled(true);
+}
+
+void TForm1::AgentLineTimerTimer() {
+  const Match& match = *match_;
+  QString notes = AgentNotes({SeatedTeams->Report(1, match.State.GoalsRight, match.Faults[0]),
+                              SeatedTeams->Report(2, match.State.GoalsLeft, match.Faults[1])});
+  if (notes.isEmpty()) notes = QStringLiteral("Агенты обеих команд играют без сбоев");
+  if (AgentLine->toolTip() != notes) SetNoticeText(AgentLine, notes);
 }
 
 void TForm1::ReportAgentFaults() {

@@ -15,6 +15,7 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
     : QWidget(owner),
       GoalCaptionTimer(500, false, [this] { GoalCaptionTimerTimer(); }),
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
+      AgentLineTimer(250, false, [this] { AgentLineTimerTimer(); }),
       dir_(std::move(dir)),
       load_(play.Load),
       match_(std::move(shown)),
@@ -39,6 +40,7 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
 
   // A recording moves the state itself: no agents.
   if (!showsRecording_) SeatTeams(play);
+  if (!showsRecording_ && play.Sandboxed) ShowAgentLine();
   if (play.RealTime && !showsRecording_) {
     // The speed factor multiplies real time; a timer event every 10 ms runs
     // the ticks the wall clock says are due.

@@ -39,6 +39,8 @@ struct ImageHolder {
 
 // The view shows the ball and at most this many robots.
 inline constexpr int32_t MaxShownRobots = 10;
+// The height the window grows by for a line of notes under its controls.
+inline constexpr int NoticeLineHeight = 20;
 
 // How the live window plays its match, beyond the folder's files.
 struct PlaySettings {
@@ -78,6 +80,7 @@ class TForm1 : public QWidget {
   // Event handlers.
   void DebugTimerTimer();
   void GoalCaptionTimerTimer();
+  void AgentLineTimerTimer();  // with --sandbox: AgentLine shows the agents' faults so far
   void Button1Click();
   void Button2Click();
   void GameSpeedEditChange();
@@ -122,6 +125,10 @@ class TForm1 : public QWidget {
   ImageHolder GatesImage2{10, 12};
   Timer GoalCaptionTimer;
   Timer DebugTimer;
+  // With --sandbox, a line under the controls names a team without an
+  // agent and the agents' faults, refreshed by its own timer.
+  QLabel* AgentLine = nullptr;
+  Timer AgentLineTimer;
 
   // Fields.
   std::array<ImageHolder*, MaxShownRobots + 1> Sprites{};  // 0 the ball, i robot i
@@ -143,6 +150,7 @@ class TForm1 : public QWidget {
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
   void SeatTeams(const PlaySettings& play);
+  void ShowAgentLine();
   void ShowClock();
   // The ticks this timer event runs.
   int64_t TicksDue();

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "ui/agent_notes.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -29,9 +31,48 @@ QPushButton* Button(QWidget* parent, int left, int top, int width, const QString
   return button;
 }
 
+// The slider's own style, but with the left button setting the value
+// where it is pressed.
+class AbsoluteClickStyle : public QProxyStyle {
+ public:
+  explicit AbsoluteClickStyle(QStyle* base) : QProxyStyle(base->name()) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// What the row says about the recording: where a damaged or cut one stops,
+// and its teams without an agent.
+QString RecordingNotes(const record::Recording& recording) {
+  QString notes;
+  if (!recording.Damage.empty()) {
+    notes = QStringLiteral("Запись повреждена или оборвана: показ до тика %1").arg(recording.LastTick());
+  }
+  std::array<sandbox::TeamReport, 2> teams;
+  for (int t = 0; t < 2; ++t) {
+    const record::RecordedLibrary& library = recording.Libraries[static_cast<std::size_t>(t)];
+    teams[t].Team = t + 1;
+    if (library.Name.empty()) {
+      teams[t].Problem = QStringLiteral("в записи нет его файла").toStdString();
+    } else if (library.Sha256.empty()) {
+      teams[t].Problem = QStringLiteral("файл %1 не читался").arg(QString::fromStdString(library.Name)).toStdString();
+    }
+  }
+  const QString agents = AgentNotes(teams);
+  if (!notes.isEmpty() && !agents.isEmpty()) notes += QStringLiteral("; ");
+  return notes + agents;
+}
+
 }  // namespace
 
-GoalSlider::GoalSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+GoalSlider::GoalSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  // A child, so that it outlives the widget's own teardown.
+  auto* absolute = new AbsoluteClickStyle(style());
+  absolute->setParent(this);
+  setStyle(absolute);
+}
 
 void GoalSlider::paintEvent(QPaintEvent* event) {
   QSlider::paintEvent(event);
@@ -73,9 +114,10 @@ bool ReplayKeys::eventFilter(QObject* target, QEvent* event) {
 
 ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
     : form_(form), replay_(std::move(replay)) {
-  for (const record::GoalMark& goal : replay_->Goals()) goals_.push_back(goal.Tick);
-  form_.setFixedSize(form_.width(), form_.height() + ReplayRowHeight);
-  const int top = form_.height() - ReplayRowHeight + 8;
+  for (const record::GoalMark& goal : replay_->Goals()) goals_.push_back(goal.Tick - 1);
+  const QString notes = RecordingNotes(replay_->Data());
+  form_.setFixedSize(form_.width(), form_.height() + ReplayRowHeight + (notes.isEmpty() ? 0 : NoticeLineHeight));
+  const int top = form_.height() - ReplayRowHeight - (notes.isEmpty() ? 0 : NoticeLineHeight) + 8;
 
   PreviousGoalButton = Button(&form_, 8, top, 60, QStringLiteral("<< Гол"));
   BackButton = Button(&form_, 72, top, 40, QStringLiteral("<"));
@@ -111,6 +153,14 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   TickLabel = new QLabel(&form_);
   Place(TickLabel, 714, top + 5, 82, 16);
   TickLabel->show();
+
+  if (!notes.isEmpty()) {
+    Notice = new QLabel(&form_);
+    Notice->setTextFormat(Qt::PlainText);
+    Place(Notice, 8, top + 32, form_.width() - 16, NoticeLineHeight - 4);
+    SetNoticeText(Notice, notes);
+    Notice->show();
+  }
 
   // The live controls would change a recorded match: only the label mode stays.
   for (QWidget* live : {static_cast<QWidget*>(form_.Button1), static_cast<QWidget*>(form_.Button2),

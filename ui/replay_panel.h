@@ -22,7 +22,9 @@ namespace vfoot::ui {
 
 class TForm1;
 
-// A horizontal slider with a mark at each goal's tick.
+// A horizontal slider with a mark at each goal's tick. A click in its
+// groove moves it straight to the tick clicked (a plain slider steps a page
+// toward it).
 class GoalSlider : public QSlider {
  public:
   explicit GoalSlider(QWidget* parent);
@@ -65,6 +67,8 @@ class ReplayPanel {
   ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay);
 
   void SeekTo(int64_t tick);
+  // Goal jumps land on the moment the ball crosses the line, the tick
+  // before the goal's tick (whose state is already the kickoff).
   void StepForward() { SeekTo(tick_ + 1); }
   void StepBack() { SeekTo(tick_ - 1); }
   void PreviousGoal();
@@ -93,6 +97,9 @@ class ReplayPanel {
   QComboBox* SpeedSelect = nullptr;
   GoalSlider* Position = nullptr;
   QLabel* TickLabel = nullptr;
+  // Under the controls when there is something to say: how far a damaged
+  // or cut recording plays, and the recorded teams without an agent.
+  QLabel* Notice = nullptr;
 
  private:
   void Show();
@@ -100,7 +107,7 @@ class ReplayPanel {
 
   TForm1& form_;
   std::unique_ptr<record::Replay> replay_;
-  std::vector<int64_t> goals_;
+  std::vector<int64_t> goals_;  // the goals' moments (see NextGoal)
   int64_t tick_ = 0;
   std::vector<int> speeds_;  // SpeedSelect's items
   int speed_ = 1;  // times real time; 0 the fastest

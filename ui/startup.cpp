@@ -54,7 +54,9 @@ int RunApplication(int argc, char** argv) {
     StartWindowRecording(options, *form1, recording);
     if (recording.Panel && options.RealTime) recording.Panel->PlayAtRealTime(*options.RealTime);
   } catch (const record::RecordError& error) {
-    std::fprintf(stderr, "vfoot: %s\n", error.what());
+    // A recording that cannot be shown: on a desktop in a box too, or the
+    // window would just not appear.
+    ShowErrorBox(std::string("vfoot: ") + error.what());
     return 1;
   } catch (const ConfigError& error) {
     // Standard output and standard error as the runner has them; on a

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "record/replay.h"
+#include "sim/geometry.h"
 #include "tests/record/fixture_match.h"
 #include "ui/frame_picture.h"
 #include "ui/mainform.h"
@@ -58,24 +63,66 @@ TEST_F(ReplayWindow, SeekingAndSteppingShowTheRecordedStates) {
   }
 }
 
-TEST_F(ReplayWindow, GoalJumpsLandOnTheGoalsWithTheirScore) {
+// A jump to a goal shows the ball at the line, the tick before the goal's
+// own tick, whose state is already the kickoff: one step on shows that.
+TEST_F(ReplayWindow, GoalJumpsShowTheBallAtTheLineThenTheKickoff) {
   const auto& goals = expected.Goals();
   ASSERT_GE(goals.size(), 2u);
   panel->NextGoal();
-  EXPECT_EQ(panel->Tick(), goals[0].Tick);
+  EXPECT_EQ(panel->Tick(), goals[0].Tick - 1);
+  EXPECT_TRUE(Shows(goals[0].Tick - 1));
+  const Match& shown = form->CurrentMatch();
+  const GameObject& ball = shown.Game.Objects[0];
+  // Within one step of the goal line.
+  EXPECT_LE(shown.Game.HalfLength - std::abs(ball.X), ball.Radius + Speed(ball.Vx, ball.Vy) * StepSeconds);
+  EXPECT_EQ(form->Label1->text().toStdString(), "0:0");
+  panel->StepForward();
+  EXPECT_TRUE(Shows(goals[0].Tick));  // the kickoff
   EXPECT_EQ(form->Label1->text().toStdString(), "1:0");
-  panel->NextGoal();
-  EXPECT_EQ(panel->Tick(), goals[1].Tick);
-  EXPECT_TRUE(Shows(goals[1].Tick));
-  panel->SeekTo(goals[1].Tick + 10);
-  panel->PreviousGoal();
-  EXPECT_EQ(panel->Tick(), goals[1].Tick);
-  panel->PreviousGoal();
-  EXPECT_EQ(panel->Tick(), goals[0].Tick);
-  panel->PreviousGoal();  // none before the first
-  EXPECT_EQ(panel->Tick(), goals[0].Tick);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+    int64_t Tick;
+  } jumps[] = {
+      {"from the kickoff on", [&] { panel->NextGoal(); }, goals[1].Tick - 1},
+      {"back from after it", [&] { panel->SeekTo(goals[1].Tick + 10); panel->PreviousGoal(); }, goals[1].Tick - 1},
+      {"back from its kickoff", [&] { panel->SeekTo(goals[1].Tick); panel->PreviousGoal(); }, goals[1].Tick - 1},
+      {"back again", [&] { panel->PreviousGoal(); }, goals[0].Tick - 1},
+      {"none before the first", [&] { panel->PreviousGoal(); }, goals[0].Tick - 1},
+  };
+  for (const auto& jump : jumps) {
+    jump.Do();
+    EXPECT_EQ(panel->Tick(), jump.Tick) << jump.What;
+  }
   panel->SeekTo(0);
   EXPECT_EQ(form->Label1->text().toStdString(), "0:0");
+}
+
+// A click in the slider's groove goes to the tick under the pointer, not
+// a page toward it.
+TEST_F(ReplayWindow, AClickInTheGrooveGoesToTheClickedTick) {
+  QSlider& slider = *panel->Position;
+  for (const double along : {0.75, 0.2}) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    const QRect groove = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+    const QPointF at(groove.left() + along * groove.width(), groove.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, at, slider.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&slider, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slider.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&slider, &release);
+    // Within the few ticks one pixel of the groove spans.
+    EXPECT_NEAR(static_cast<double>(panel->Tick()), along * vfoot::testing::FixtureTicks,
+                0.02 * vfoot::testing::FixtureTicks)
+        << along;
+    EXPECT_TRUE(Shows(panel->Tick()));
+  }
 }
 
 // The speeds multiply real time, one tick per 0.05 s of wall time, however
@@ -123,9 +170,9 @@ TEST_F(ReplayWindow, KeysStepJumpAndPlayFromAnyControl) {
       {"right on the form", form.get(), Qt::Key_Right, 1},
       {"right on a button", panel->BackButton, Qt::Key_Right, 2},
       {"left on the slider", panel->Position, Qt::Key_Left, 1},
-      {"up: next goal", panel->PlayButton, Qt::Key_Up, goals[0].Tick},
-      {"page up: next goal", form.get(), Qt::Key_PageUp, goals[1].Tick},
-      {"down: previous goal", form.get(), Qt::Key_Down, goals[0].Tick},
+      {"up: next goal", panel->PlayButton, Qt::Key_Up, goals[0].Tick - 1},
+      {"page up: next goal", form.get(), Qt::Key_PageUp, goals[1].Tick - 1},
+      {"down: previous goal", form.get(), Qt::Key_Down, goals[0].Tick - 1},
       {"end", form.get(), Qt::Key_End, vfoot::testing::FixtureTicks},
       {"home", form.get(), Qt::Key_Home, 0},
       {"right", form.get(), Qt::Key_Right, 1},
@@ -141,6 +188,50 @@ TEST_F(ReplayWindow, KeysStepJumpAndPlayFromAnyControl) {
   EXPECT_TRUE(panel->Playing());
   press(form.get(), Qt::Key_Space);
   EXPECT_FALSE(panel->Playing());
+}
+
+// The row says how far a cut recording plays and which team played without
+// an agent; a whole recording of two agents has nothing to say.
+TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
+  namespace fs = std::filesystem;
+  const vfoot::testing::ScratchFolder scratch;
+  const fs::path fixture = FixtureMatch::Get().Recording();
+  const std::string bytes = vfoot::testing::Slurp(fixture);
+  scratch.Write("cut.vfr", bytes.substr(0, bytes.size() / 2));
+  // A folder with team 1's library only.
+  scratch.CopyFrom(FixtureMatch::Get().Dir(), {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg", "Team1.dll"});
+  const vfoot::testing::ProgramResult alone =
+      vfoot::testing::RunProgram(scratch.path(), "'" VFOOT_RUNNER "' --in-process --ticks 40 --record alone.vfr");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const struct {
+    const char* Name;
+    fs::path File;
+    std::vector<std::string> Says;  // empty: no notice
+  } cases[] = {
+      {"whole", fixture, {}},
+      {"cut", scratch.path() / "cut.vfr", {"Запись повреждена или оборвана: показ до тика "}},
+      {"team 2 without agent", scratch.path() / "alone.vfr", {"Команда 2: нет агента (в записи нет его файла)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto replay = std::make_unique<record::Replay>(c.File);
+    const int64_t last = replay->LastTick();
+    ui::TForm1 form(nullptr, FixtureMatch::Get().Dir(), ui::CopyForView(replay->Engine()));
+    ui::ReplayPanel panel(form, std::move(replay));
+    if (c.Says.empty()) {
+      EXPECT_EQ(panel.Notice, nullptr);
+      EXPECT_EQ(form.height(), 553 + ui::ReplayRowHeight);
+      continue;
+    }
+    ASSERT_NE(panel.Notice, nullptr);
+    EXPECT_EQ(form.height(), 553 + ui::ReplayRowHeight + ui::NoticeLineHeight);
+    const std::string notice = panel.Notice->toolTip().toStdString();
+    for (const std::string& part : c.Says) EXPECT_NE(notice.find(part), std::string::npos) << notice;
+    if (std::string(c.Name) == "cut") {
+      EXPECT_LT(last, vfoot::testing::FixtureTicks);
+      EXPECT_NE(notice.find("до тика " + std::to_string(last)), std::string::npos) << notice;
+    }
+  }
 }
 
 // Killed while it plays, the window leaves a recording of what it played.

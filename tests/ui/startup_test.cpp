@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "tests/cli/run_program.h"
@@ -140,13 +142,26 @@ TEST(StartupTest, StartFailuresOnADesktopAlsoShowTheBox) {
        "ERROR READING FILE", "arg.cfg:9"},
       {"agent named", [](MatchFolder& f) { f.WriteText("junk.so", "no library"); }, " --team1 junk.so", "",
        "team 1 cannot play with"},
+      {"recording", [](MatchFolder& f) { f.WriteText("junk.vfr", "no recording"); }, " --replay junk.vfr", "",
+       "junk.vfr"},
   };
+  // Each waits out its timeout: side by side.
+  std::vector<std::unique_ptr<MatchFolder>> folders;
+  std::vector<std::future<ProgramResult>> runs;
   for (const auto& c : cases) {
+    folders.push_back(std::make_unique<MatchFolder>());
+    c.Spoil(*folders.back());
+    runs.push_back(std::async(std::launch::async, RunProgram, folders.back()->Dir(),
+                              std::string("xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'") + c.Args));
+  }
+  std::vector<ProgramResult> results;
+  for (auto& run : runs) results.push_back(run.get());
+  // Each folder gives back the working directory it found: last first.
+  while (!folders.empty()) folders.pop_back();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
     SCOPED_TRACE(c.Name);
-    MatchFolder folder;
-    c.Spoil(folder);
-    const ProgramResult result = RunProgram(
-        folder.Dir(), std::string("xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'") + c.Args);
+    const ProgramResult& result = results[k];
     EXPECT_EQ(result.status, 124);  // still waiting in the box when stopped
     EXPECT_EQ(result.out, c.Out);
     // Qt may add lines of its own about the X session; ours is one line.
