@@ -16,6 +16,7 @@ PACKAGES=(
   chromium nodejs
   libbox2d-dev
   python3-dev libpython3-dev pybind11-dev python3-numpy python3-pytest
+  slurm-wlm munge openssh-server openssh-client
 )
 
 missing=()
