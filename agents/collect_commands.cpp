@@ -10,12 +10,12 @@ void CommandCollector::Reserve(int32_t count) {
   Answers.resize(static_cast<std::size_t>(count > 0 ? count : 0));
 }
 
-void CollectCommands(const PGameData& game, const std::array<TeamAgent*, 2>& agents,
+void CollectCommands(const WorldSnapshot& published, const std::array<TeamAgent*, 2>& agents,
                      const HandControl& hand, int64_t tick, CommandCollector& work,
                      RobotCommand* commands, std::array<TeamFaults, 2>& faults) {
-  if (work.View.Count() != game.Count) work.Reserve(game.Count);
-  FillSnapshot(work.View, game);
-  const int32_t k = (game.Count - 1) / 2;
+  if (work.View.Count() != published.Count()) work.Reserve(published.Count());
+  std::memcpy(work.View.Data(), published.Data(), published.Size());
+  const int32_t k = (published.Count() - 1) / 2;
 
   for (int team = 0; team < 2; ++team) {
     const int32_t first = team == 0 ? 1 : k + 1;

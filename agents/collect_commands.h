@@ -12,7 +12,6 @@
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
 #include "protocol/snapshot.h"
-#include "sim/records.h"
 #include "sim/rules.h"
 
 namespace vfoot {
@@ -21,15 +20,16 @@ namespace vfoot {
 struct CommandCollector {
   void Reserve(int32_t count);
 
-  WorldSnapshot View;  // the block as the phase sees it, labels copied back so far
+  WorldSnapshot View;  // the published block, labels copied back so far
   WorldSnapshot Kept;  // the block as the hand-steered robot's call left it
   std::vector<AgentAnswer> Answers;
 };
 
 // Fills commands[1..2k] (k robots per team) for the tick about to be played
-// (`tick`, counted from 1, is where faults are noted). agents[0] and
-// agents[1] are team 1's and team 2's; nullptr gives a team 0.0 commands.
-void CollectCommands(const PGameData& game, const std::array<TeamAgent*, 2>& agents,
+// from `published`, the block of the state it starts from (`tick`, counted
+// from 1, is where faults are noted). agents[0] and agents[1] are team 1's
+// and team 2's; nullptr gives a team 0.0 commands.
+void CollectCommands(const WorldSnapshot& published, const std::array<TeamAgent*, 2>& agents,
                      const HandControl& hand, int64_t tick, CommandCollector& work,
                      RobotCommand* commands, std::array<TeamFaults, 2>& faults);
 

@@ -68,8 +68,8 @@ const Recording& VfootRecording() {
     auto match = LoadDefaultMatch();
     InProcessTeams teams(DefaultAgents());
     match->Agents = teams.Seats();
-    r.Count = match->Game.Count;
-    while (match->State.Half < 3) {
+    r.Count = match->Model.Parameters.Count;
+    while (match->World.State.Half < 3) {
       if (MatchTick(*match) != 0) ++r.Goals;
       r.Commands.insert(r.Commands.end(), match->Commands.begin(), match->Commands.end());
       ++r.Ticks;
@@ -91,8 +91,9 @@ constexpr uint16 WallBits = 0x8;
 class Box2dMatch {
  public:
   explicit Box2dMatch(const Match& model)
-      : game_(model.Game), face_(model.Face), commands_(model.Commands.size()) {
-    const FieldGeometry field = GeometryOf(game_);
+      : model_(model.Model), mirror_(model.World), block_(model.Model.Parameters.Count),
+        commands_(model.Commands.size()) {
+    const FieldGeometry& field = model_.Field;
     const double hl = game_.HalfLength;
     const double w = game_.Width;
     b2BodyDef ground;
@@ -116,7 +117,7 @@ class Box2dMatch {
       Attach(walls, shape, 0, WallBits, BallBits | RobotBits);
     }
     for (int32_t i = 0; i < game_.Count; ++i) {
-      const GameObject& body = game_.Objects[i];
+      const GameObject& body = mirror_.Bodies[i];
       const bool ball = body.Kind == 'b';
       b2BodyDef def;
       def.type = b2_dynamicBody;
@@ -137,7 +138,8 @@ class Box2dMatch {
   // commands, the step.
   void Tick(const std::array<TeamAgent*, 2>& agents, int64_t tick) {
     Mirror();
-    CollectCommands(game_, agents, hand_, tick, collector_, commands_.data(), faults_);
+    FillSnapshot(block_, model_, mirror_);
+    CollectCommands(block_, agents, hand_, tick, collector_, commands_.data(), faults_);
     StepPhysics(commands_.data());
   }
 
@@ -171,7 +173,7 @@ class Box2dMatch {
   // Our bodies as the Box2D ones are now, resting ones with their heading.
   void Mirror() {
     for (int32_t i = 0; i < game_.Count; ++i) {
-      GameObject& body = game_.Objects[i];
+      GameObject& body = mirror_.Bodies[i];
       const b2Vec2 p = bodies_[i]->GetPosition();
       const b2Vec2 v = bodies_[i]->GetLinearVelocity();
       body.X = p.x;
@@ -195,7 +197,7 @@ class Box2dMatch {
         body->SetLinearVelocity(float(game_.BallFriction) * v);
         continue;
       }
-      std::memcpy(game_.Objects[i].Label, commands[i].Label, sizeof commands[i].Label);
+      std::memcpy(mirror_.Bodies[i].Label, commands[i].Label, sizeof commands[i].Label);
       const double omega = std::clamp(commands[i].Turn / dt, -game_.MaxOmega, game_.MaxOmega);
       const double accel = std::clamp(commands[i].Accel / dt / dt, -game_.MaxAccel, game_.MaxAccel);
       double speed = std::min<double>(v.Length(), game_.MaxRobotSpeed);
@@ -208,8 +210,8 @@ class Box2dMatch {
 
   bool Goal() const {
     const b2Vec2 ball = bodies_[0]->GetPosition();
-    const double reach = game_.HalfLength - game_.Objects[0].Radius;
-    return std::abs(ball.x) >= reach && GeometryOf(game_).InMouth(ball.y);
+    const double reach = game_.HalfLength - mirror_.Bodies[0].Radius;
+    return std::abs(ball.x) >= reach && model_.Field.InMouth(ball.y);
   }
 
   void Kickoff() {
@@ -220,8 +222,11 @@ class Box2dMatch {
   }
 
   b2World world_{b2Vec2(0, 0)};
-  PGameData game_;  // the match's parameters; bodies mirrored from Box2D
-  Face face_;
+  const MatchModel model_;
+  const MatchParameters& game_ = model_.Parameters;
+  const Face& face_ = model_.Formation;
+  World mirror_;  // the bodies mirrored from Box2D
+  WorldSnapshot block_;
   std::vector<b2Body*> bodies_;
   std::vector<double> heading_;
   HandControl hand_;
@@ -238,7 +243,7 @@ const Recording& Box2dRecording() {
     auto model = LoadDefaultMatch();
     Box2dMatch match(*model);
     InProcessTeams teams(DefaultAgents());
-    r.Count = model->Game.Count;
+    r.Count = model->Model.Parameters.Count;
     const AgentCallScope agentCalls;
     for (r.Ticks = 0; r.Ticks < VfootRecording().Ticks; ++r.Ticks) {
       match.Tick(teams.Seats(), r.Ticks + 1);
@@ -260,10 +265,10 @@ double VfootMatchRun(bool physicsOnly) {
   const Clock::time_point start = Clock::now();
   if (physicsOnly) {
     for (int64_t t = 0; t < recording.Ticks; ++t) {
-      Step(match->Face, *match, recording.At(t), match->Workspace, StepSeconds);
+      Step(match->Model, match->World, recording.At(t), match->Workspace, StepSeconds);
     }
   } else {
-    while (match->State.Half < 3) MatchTick(*match);
+    while (match->World.State.Half < 3) MatchTick(*match);
   }
   return SecondsSince(start);
 }

@@ -42,10 +42,18 @@ BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TimerEventAtGameSpeed1000(benchmark::State& state) {
   vfoot::ui::TForm1& form = Form();
-  form.CurrentMatch().Game.HalfDuration = 0;  // the match never ends while measured
+  vfoot::Match& match = form.CurrentMatch();
+  const vfoot::World kickoff = match.World;
   form.ShowModeSelect->setCurrentIndex(0);
   form.GameSpeedEdit->setText("1000");
-  for (auto _ : state) form.DebugTimerTimer();
+  for (auto _ : state) {
+    if (match.World.State.Half == 3) {  // the match never ends while measured
+      state.PauseTiming();
+      vfoot::Restore(match, kickoff);
+      state.ResumeTiming();
+    }
+    form.DebugTimerTimer();
+  }
   state.counters["ticks/s"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TimerEventAtGameSpeed1000)->Unit(benchmark::kMillisecond);
@@ -63,13 +71,13 @@ void BM_RealTimeWindow(benchmark::State& state) {
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
     // Counted from the first timer event, when the pacing starts.
     form.DebugTimerTimer();
-    const int64_t first = form.CurrentMatch().Tick;
+    const int64_t first = form.CurrentMatch().World.Tick;
     const auto start = std::chrono::steady_clock::now();
     loop.exec();
     form.DebugTimerTimer();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(wall);
-    ticks += form.CurrentMatch().Tick - first;
+    ticks += form.CurrentMatch().World.Tick - first;
     seconds += wall;
   }
   state.counters["ticks/s"] = static_cast<double>(ticks) / seconds;

@@ -19,25 +19,26 @@ void FixedCommands(void*, int32_t, double* turn, double* accel) {
   *accel = 0.01;
 }
 
-template <void (*Build)(World&, Face&)>
+template <void (*Build)(MatchModel&, World&)>
 void TickScene(benchmark::State& state) {
   const int32_t perTeam = static_cast<int32_t>(state.range(0));
-  Match match(2 * perTeam + 1);
-  bench::SetDefaultParameters(match.Game, perTeam);
-  Build(match, match.Face);
-  StartMatch(match);
+  testing::ModelWorld scene(2 * perTeam + 1);
+  bench::SetDefaultParameters(scene.Model.Parameters, perTeam);
+  Build(scene.Model, scene.World);
+  scene.World.State.Half = 1;
+  Match match(scene.Model, scene.World);
   AgentTable agents;
   agents.Team1Entry = &FixedCommands;
   agents.Team2Entry = &FixedCommands;
   InProcessTeams teams(agents);
   match.Agents = teams.Seats();
-  const std::vector<GameObject> start = match.Game.Objects;
+  const World start = match.World;
   const AgentCallScope agentCalls;  // kept open for a whole run, as the programs do
 
   int32_t sinceReset = 0;
   for (auto _ : state) {
     if (++sinceReset == 40) {  // keep the scene what it is meant to be
-      std::copy(start.begin(), start.end(), match.Game.Objects.begin());
+      Restore(match, start);
       sinceReset = 0;
     }
     benchmark::DoNotOptimize(MatchTick(match, bench::Dt));
@@ -62,7 +63,7 @@ void WholeDefaultMatch(benchmark::State& state) {
     auto match = LoadMatch(VFOOT_MATCH_DIR, options);
     InProcessTeams teams(agents);
     match->Agents = teams.Seats();
-    while (match->State.Half < 3) {
+    while (match->World.State.Half < 3) {
       MatchTick(*match);
       ++ticks;
     }

@@ -17,25 +17,27 @@ using bench::BuildQuiet;
 using bench::Dt;
 using bench::SetDefaultParameters;
 
-template <void (*Build)(World&, Face&)>
+template <void (*Build)(MatchModel&, World&)>
 void StepScene(benchmark::State& state) {
   const int32_t perTeam = static_cast<int32_t>(state.range(0));
-  testing::ModelWorld world(2 * perTeam + 1);
-  SetDefaultParameters(world.Game, perTeam);
-  Build(world, world.Face);
+  testing::ModelWorld scene(2 * perTeam + 1);
+  MatchModel& model = scene.Model;
+  World& world = scene.World;
+  SetDefaultParameters(model.Parameters, perTeam);
+  Build(model, world);
   StepWorkspace workspace;
-  workspace.Reserve(world.Game.Count, world.Game.MaxDepth);
-  const std::vector<GameObject> start = world.Game.Objects;
+  workspace.Reserve(model.Parameters.Count, model.Parameters.MaxDepth);
+  const std::vector<GameObject> start = world.Bodies;
 
   // The scene is put back every 40 steps (2 s of play) so that it stays what
   // it is meant to be; the copy allocates nothing.
   int32_t sinceReset = 0;
   for (auto _ : state) {
     if (++sinceReset == 40) {
-      std::copy(start.begin(), start.end(), world.Game.Objects.begin());
+      std::copy(start.begin(), start.end(), world.Bodies.begin());
       sinceReset = 0;
     }
-    benchmark::DoNotOptimize(StepWorld(world.Face, world, workspace, Dt, 0));
+    benchmark::DoNotOptimize(StepWorld(model, world, workspace, Dt, 0));
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);

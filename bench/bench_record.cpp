@@ -39,7 +39,7 @@ double PlayDefaultMatch(const AgentTable& agents, bool record) {
         File, VFOOT_MATCH_DIR, *match,
         std::array{record::DescribeLibrary(agents.Team1Path), record::DescribeLibrary(agents.Team2Path)});
   }
-  while (match->State.Half < 3) {
+  while (match->World.State.Half < 3) {
     MatchTick(*match);
     if (recorder) recorder->Tick(*match);
   }
@@ -102,7 +102,7 @@ void WriteTick(benchmark::State& state) {
   auto match = LoadMatch(VFOOT_MATCH_DIR, options);
   record::Recorder recorder(File, VFOOT_MATCH_DIR, *match, {});
   for (auto _ : state) {
-    ++match->Tick;  // a keyframe every 100th, as in a match
+    ++match->World.Tick;  // a keyframe every 100th, as in a match
     recorder.Tick(*match);
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -22,10 +22,10 @@ double PlaySeconds(bool sandboxed) {
   seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   const auto start = std::chrono::steady_clock::now();
   // Seating counts: starting the hosts is part of what a sandboxed match costs.
-  sandbox::SeatedTeams teams(VFOOT_MATCH_DIR, match->Game.Count, seat);
+  sandbox::SeatedTeams teams(VFOOT_MATCH_DIR, match->Model.Parameters.Count, seat);
   match->Agents = teams.Seats();
-  while (match->State.Half < 3) MatchTick(*match);
-  teams.Finish(match->Faults, match->Tick);
+  while (match->World.State.Half < 3) MatchTick(*match);
+  teams.Finish(match->Faults, match->World.Tick);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

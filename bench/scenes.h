@@ -15,7 +15,7 @@ namespace vfoot::bench {
 
 inline constexpr double Dt = 0.05;
 
-inline void SetDefaultParameters(PGameData& g, int32_t perTeam) {
+inline void SetDefaultParameters(MatchParameters& g, int32_t perTeam) {
   g.Team1Count = perTeam;
   g.MaxDepth = 3;
   g.HalfLength = 350;
@@ -42,16 +42,17 @@ inline GameObject Body(char kind, double x, double y, double vx, double vy) {
   return body;
 }
 
-inline void FillFace(World& world, Face& face) {
-  testing::StartFromBodies(world.Game, face);
+inline void FillFace(MatchModel& model, World& world) {
+  testing::StartFromBodies(model, world);
+  testing::Rederived(model);
   RandomSeed(world.Random, 7);
 }
 
 // Robots in rings around the ball at the centre spot, every one touching its
 // neighbours, driving at the ball at full speed and full acceleration.
-inline void BuildBusy(World& world, Face& face) {
-  PGameData& g = world.Game;
-  g.Objects[0] = Body('b', 0, 200, 0, 0);
+inline void BuildBusy(MatchModel& model, World& world) {
+  const MatchParameters& g = model.Parameters;
+  world.Bodies[0] = Body('b', 0, 200, 0, 0);
   const int32_t robots = g.Count - 1;
   int32_t placed = 0;
   for (double ring = 11.5; placed < robots; ring += 14.5) {
@@ -62,18 +63,18 @@ inline void BuildBusy(World& world, Face& face) {
       GameObject robot = Body('r', ring * std::cos(a), 200 + ring * std::sin(a),
                               g.MaxRobotSpeed * std::cos(toBall), g.MaxRobotSpeed * std::sin(toBall));
       robot.Accel = g.MaxAccel;
-      g.Objects[1 + placed] = robot;
+      world.Bodies[1 + placed] = robot;
     }
   }
-  FillFace(world, face);
+  FillFace(model, world);
 }
 
 // The kickoff line-up of the default team files (a subset for smaller
 // teams), mirrored for team 2; robots circle slowly in place.
-inline void BuildQuiet(World& world, Face& face) {
-  PGameData& g = world.Game;
+inline void BuildQuiet(MatchModel& model, World& world) {
+  const MatchParameters& g = model.Parameters;
   const double line[5][2] = {{-330, 200}, {-220, 290}, {-220, 110}, {-90, 270}, {-40, 200}};
-  g.Objects[0] = Body('b', 0, 200, 3, 1);
+  world.Bodies[0] = Body('b', 0, 200, 3, 1);
   const int32_t n = g.Team1Count;
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t side = 0; side < 2; ++side) {
@@ -81,10 +82,10 @@ inline void BuildQuiet(World& world, Face& face) {
       GameObject robot = Body('r', sign * line[i][0], line[i][1], 0, RestMarker);
       robot.Accel = 1;
       robot.Omega = 0.5;
-      g.Objects[1 + i + side * n] = robot;
+      world.Bodies[1 + i + side * n] = robot;
     }
   }
-  FillFace(world, face);
+  FillFace(model, world);
 }
 
 }  // namespace vfoot::bench

@@ -27,8 +27,8 @@ std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options) 
 }
 
 std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match) {
-  return {teams.Report(1, match.State.GoalsRight, match.Faults[0]),
-          teams.Report(2, match.State.GoalsLeft, match.Faults[1])};
+  return {teams.Report(1, match.World.State.GoalsRight, match.Faults[0]),
+          teams.Report(2, match.World.State.GoalsLeft, match.Faults[1])};
 }
 
 nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports) {

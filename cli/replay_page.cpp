@@ -20,7 +20,7 @@ std::array<std::string, 2> LibraryNames(const record::Replay& replay) {
 
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames) {
   const World& start = replay.Seek(0);
-  web::MatchFrames frames = web::StartFrames(start.Game, start.State);
+  web::MatchFrames frames = web::StartFrames(replay.Model(), start);
   const auto count = static_cast<std::size_t>(replay.LastTick() + 1);
   frames.Bodies.reserve(count * static_cast<std::size_t>(frames.BodyCount()));
   frames.Clock.reserve(count);
@@ -30,7 +30,7 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
   for (int64_t t = 1; t <= replay.LastTick(); ++t) {
     const World& w = replay.Seek(t);
     while (goal != goals.end() && goal->Tick < t) ++goal;
-    web::AddFrame(frames, w.Game, w.State, goal != goals.end() && goal->Tick == t ? goal->Result : 0);
+    web::AddFrame(frames, w, goal != goals.end() && goal->Tick == t ? goal->Result : 0);
   }
   frames.TeamNames = teamNames;
   return frames;

@@ -32,7 +32,7 @@ namespace {
 // start (bitmaps, sprite sizes, the configuration).
 std::unique_ptr<ui::FramePicture> Painter(record::Replay& replay, const ReplayOptions& options) {
   try {
-    return std::make_unique<ui::FramePicture>(options.Dir, record::LoadRecordedMatch(replay.Data()), options.Labels);
+    return std::make_unique<ui::FramePicture>(options.Dir, record::MatchAt(replay), options.Labels);
   } catch (const ui::FrameworkError& e) {
     std::fprintf(stderr, "vfoot-replay: cannot draw the field: %s\n", e.what());
   } catch (const ConfigError& e) {

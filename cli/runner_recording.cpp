@@ -20,10 +20,8 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
   if (!source.Data().Damage.empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Data().Damage.c_str());
   const int64_t at = options.At.value_or(0);
   source.RequireTick(at);
-  auto match = record::LoadRecordedMatch(source.Data());
-  static_cast<World&>(*match) = side.Source->Seek(at);
-  FillSnapshot(match->Snapshot, match->Game);
-  return match;
+  side.Source->Seek(at);
+  return record::MatchAt(*side.Source);
 }
 
 bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match) {
@@ -33,7 +31,7 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
     return false;
   }
   if (options.KeepTeam && side.Source) {
-    side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.Tick + 1);
+    side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.World.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
   }
   if (options.Record.empty() && !options.Png.empty()) side.Scratch = ScratchRecordingPath();
@@ -47,7 +45,7 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
     libraries[kept] = side.Source->Data().Libraries[kept];
   }
   try {
-    side.Writer = side.Source ? std::make_unique<record::Recorder>(file, side.Source->Data(), match.Tick, match, libraries)
+    side.Writer = side.Source ? std::make_unique<record::Recorder>(file, side.Source->Data(), match.World.Tick, match, libraries)
                               : std::make_unique<record::Recorder>(file, options.Dir, match, libraries);
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
@@ -69,7 +67,7 @@ bool CloseRecording(RecordingSide& side, const Match& match) {
 
 bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match) {
   if (options.Png.empty()) return true;
-  return DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.Tick, options);
+  return DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.World.Tick, options);
 }
 
 }  // namespace vfoot::cli

@@ -26,7 +26,7 @@ std::string FinalWhistleLine(int64_t played, int64_t asked) {
 }
 
 std::optional<std::string> HandNumberProblem(int32_t number, const Match& match) {
-  const int32_t robots = match.Game.Count - 1;
+  const int32_t robots = match.Model.Parameters.Count - 1;
   if (number >= 1 && number <= robots) return std::nullopt;
   if (robots < 1) return "--hand " + std::to_string(number) + " is no robot: this match has none";
   return "--hand " + std::to_string(number) + " is no robot: the robots of this match are 1 to " +

@@ -68,7 +68,7 @@ void JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out)
     frame["clock"] = w.State.Clock;
     frame["score"] = {{"right", w.State.GoalsRight}, {"left", w.State.GoalsLeft}};
     Json bodies = Json::array();
-    for (const GameObject& body : w.Game.Objects) {
+    for (const GameObject& body : w.Bodies) {
       double vx = 0, vy = 0;
       Velocity(body, vx, vy);
       bodies.push_back({{"x", body.X},
@@ -91,8 +91,8 @@ void CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) 
     const World& w = replay.Seek(t);
     const auto goal = std::find_if(goals.begin(), goals.end(), [t](const record::GoalMark& g) { return g.Tick == t; });
     const char* scored = goal == goals.end() ? "" : GoalName(goal->Result);
-    for (std::size_t i = 0; i < w.Game.Objects.size(); ++i) {
-      const GameObject& body = w.Game.Objects[i];
+    for (std::size_t i = 0; i < w.Bodies.size(); ++i) {
+      const GameObject& body = w.Bodies[i];
       double vx = 0, vy = 0;
       Velocity(body, vx, vy);
       std::fprintf(out, "%lld,%d,%.17g,%d,%d,%s,%zu,%.17g,%.17g,%.17g,%.17g,%.17g,%s\n",

@@ -65,7 +65,7 @@ void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const
   if (outcome.StoppedAtFinalWhistle) {
     std::fprintf(out, "%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
   }
-  std::fprintf(out, "final score %d:%d\n", match.State.GoalsRight, match.State.GoalsLeft);
+  std::fprintf(out, "final score %d:%d\n", match.World.State.GoalsRight, match.World.State.GoalsLeft);
   if (hash) {
     std::fprintf(out, "snapshot hash %s\n", Hex(outcome.BlockHash).c_str());
     std::fprintf(out, "state hash %s\n", Hex(outcome.StateHash).c_str());
@@ -75,9 +75,9 @@ void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const
 void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool hash,
                const nlohmann::ordered_json& teams) {
   nlohmann::ordered_json j;
-  j["score"] = {{"right", match.State.GoalsRight},
-                {"left", match.State.GoalsLeft},
-                {"text", std::to_string(match.State.GoalsRight) + ":" + std::to_string(match.State.GoalsLeft)}};
+  j["score"] = {{"right", match.World.State.GoalsRight},
+                {"left", match.World.State.GoalsLeft},
+                {"text", std::to_string(match.World.State.GoalsRight) + ":" + std::to_string(match.World.State.GoalsLeft)}};
   j["goals"] = nlohmann::ordered_json::array();
   for (const Goal& g : outcome.Goals) {
     j["goals"].push_back({{"tick", g.Tick},
@@ -89,7 +89,7 @@ void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool 
   }
   j["teams"] = teams;
   j["ticks"] = outcome.Ticks;
-  j["half"] = match.State.Half;
+  j["half"] = match.World.State.Half;
   j["seed"] = match.SeedUsed;
   if (hash) {
     j["snapshot_hash"] = Hex(outcome.BlockHash);
@@ -104,23 +104,23 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
   uint64_t hash = vfoot::HashBytes(vfoot::HashStart, match.Snapshot.Data(), match.Snapshot.Size());
   const auto start = std::chrono::steady_clock::now();
   // The final whistle ends the match even when --ticks asks for more.
-  while (match.State.Half < 3 && (!options.Ticks || outcome.Ticks < *options.Ticks)) {
+  while (match.World.State.Half < 3 && (!options.Ticks || outcome.Ticks < *options.Ticks)) {
     // A goal belongs to the half and clock of the tick that scored it, even
     // when that tick also ends the half.
-    const int16_t half = match.State.Half;
-    const double clock = match.State.Clock + vfoot::StepSeconds;
+    const int16_t half = match.World.State.Half;
+    const double clock = match.World.State.Clock + vfoot::StepSeconds;
     const int32_t result = vfoot::MatchTick(match);
     ++outcome.Ticks;
     if (recorder) recorder->Tick(match);
     if (options.Hash) hash = vfoot::HashBytes(hash, match.Snapshot.Data(), match.Snapshot.Size());
     if (result != 0) {
       outcome.Goals.push_back(
-          {outcome.Ticks, half, clock, result, match.State.GoalsRight, match.State.GoalsLeft});
+          {outcome.Ticks, half, clock, result, match.World.State.GoalsRight, match.World.State.GoalsLeft});
     }
   }
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.BlockHash = hash;
-  outcome.StateHash = vfoot::StateHash(match);
+  outcome.StateHash = vfoot::StateHash(match.Model, match.World);
   outcome.StoppedAtFinalWhistle = options.Ticks && outcome.Ticks < *options.Ticks;
   return outcome;
 }
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return 1;
   }
-  if (match->Game.HalfDuration == 0 && !options.Ticks) {
+  if (match->Model.Parameters.HalfDuration == 0 && !options.Ticks) {
     std::fprintf(stderr, "vfoot-match: the half length in %s/%s is 0, so the match never ends: give --ticks N\n",
                  options.Dir.c_str(), vfoot::RulesFileName);
     return vfoot::options::UsageStatus;
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<vfoot::sandbox::SeatedTeams> teams;
   try {
-    teams = std::make_unique<vfoot::sandbox::SeatedTeams>(options.Dir, match->Game.Count,
+    teams = std::make_unique<vfoot::sandbox::SeatedTeams>(options.Dir, match->Model.Parameters.Count,
                                                           vfoot::cli::SeatOptionsFrom(options));
   } catch (const std::runtime_error& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
 
   const Outcome outcome = Play(*match, options, recording.Writer.get());
   // The result is printed once no agent runs any more.
-  teams->Finish(match->Faults, match->Tick);
+  teams->Finish(match->Faults, match->World.Tick);
   const auto reports = vfoot::cli::TeamReports(*teams, *match);
   // A recording or picture that fails costs no result: it is printed first.
   const bool recorded = vfoot::cli::CloseRecording(recording, *match);

@@ -1,7 +1,10 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "config/config_error.h"
 #include "config/find_file.h"
@@ -15,12 +18,29 @@ namespace {
 // characters and the terminating zero.
 constexpr int PieceLength = 149;
 
-// Reads the file as text mode would present it: a carriage return right
-// before a line feed belongs to the line end and disappears. A failed read
-// ends the text, as the end of the file does.
+// Blocks of a text held in memory, handed out as a file's reads would be.
+class TextBlocks {
+ public:
+  explicit TextBlocks(std::string_view text) : text_(text) {}
+  std::optional<std::size_t> Read(char* into, std::size_t size) {
+    const std::size_t n = std::min(size, text_.size());
+    std::memcpy(into, text_.data(), n);
+    text_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// Reads the bytes of `Source` (a RegularFile or TextBlocks) as text mode
+// would present them: a carriage return right before a line feed belongs to
+// the line end and disappears. A failed read ends the text, as the end of
+// the file does.
+template <typename Source>
 class TextReader {
  public:
-  explicit TextReader(RegularFile& file) : file_(file) {}
+  explicit TextReader(Source& source) : file_(source) {}
 
   // Next character, or EOF at the end of the text.
   int Next() {
@@ -43,14 +63,15 @@ class TextReader {
     return static_cast<unsigned char>(buffer_[at_++]);
   }
 
-  RegularFile& file_;
+  Source& file_;
   char buffer_[4096];
   std::size_t at_ = 0, size_ = 0;
 };
 
 // One piece: up to and including the next line feed, at most PieceLength
 // characters. Returns false when the file had nothing left.
-bool ReadPiece(TextReader& reader, char (&piece)[PieceLength + 1], int& length) {
+template <typename Reader>
+bool ReadPiece(Reader& reader, char (&piece)[PieceLength + 1], int& length) {
   length = 0;
   while (length < PieceLength) {
     int c = reader.Next();
@@ -70,26 +91,12 @@ std::string NoFolderReason(const std::filesystem::path& dir) {
   return dir.string() + " is not a folder but " + IrregularFileKind(dir).value_or("a regular file");
 }
 
-}  // namespace
-
-void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name) {
-  config.FileName = name;
-  config.Folder = dir;
-  config.Failure = {};
-  config.CutLines.clear();
-
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", NoFolderReason(dir), dir);
-  }
-  std::optional<std::filesystem::path> path = FindFile(dir, name);
-  if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);
-  RegularFile opened(*path);
-  if (!opened.IsOpen()) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", opened.Problem(), dir);
-
+// Stores the text of `source` as the lines of the file last named.
+template <typename Source>
+void StoreFrom(Config& config, Source& source) {
   config.Lines.clear();
   config.Lines.reserve(MaxConfigLines);
-  TextReader reader(opened);
+  TextReader<Source> reader(source);
   char piece[PieceLength + 1];
   int length = 0;
   int32_t count = 0;
@@ -116,6 +123,34 @@ void ReadLines(Config& config, const std::filesystem::path& dir, const std::stri
   // A full last piece that nothing followed was not cut.
   if (!config.CutLines.empty() && config.CutLines.back().Pieces == 1) config.CutLines.pop_back();
   config.LineCount = count;
+}
+
+void NameFile(Config& config, const std::string& name, const std::filesystem::path& folder) {
+  config.FileName = name;
+  config.Folder = folder;
+  config.Failure = {};
+  config.CutLines.clear();
+}
+
+}  // namespace
+
+void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name) {
+  NameFile(config, name, dir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", NoFolderReason(dir), dir);
+  }
+  std::optional<std::filesystem::path> path = FindFile(dir, name);
+  if (!path) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", "no such file", dir);
+  RegularFile opened(*path);
+  if (!opened.IsOpen()) throw ConfigError(ConfigError::Kind::CannotOpen, name, 0, "", opened.Problem(), dir);
+  StoreFrom(config, opened);
+}
+
+void StoreLines(Config& config, std::string_view text, const std::string& name, const std::filesystem::path& folder) {
+  NameFile(config, name, folder);
+  TextBlocks blocks(text);
+  StoreFrom(config, blocks);
 }
 
 void FreeLines(Config& config) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vfoot {
@@ -51,6 +52,11 @@ struct Config {
 // case-insensitive match in `dir`). Throws ConfigError (CannotOpen) when the
 // file cannot be opened. Lines of an earlier file must have been freed.
 void ReadLines(Config& config, const std::filesystem::path& dir, const std::string& name);
+
+// Stores `text` as ReadLines stores the file `name`; `folder` only names
+// the file in messages (where the text came from).
+void StoreLines(Config& config, std::string_view text, const std::string& name,
+                const std::filesystem::path& folder = {});
 
 // Releases the text of lines 1..LineCount (LineCount stays).
 void FreeLines(Config& config);

@@ -84,7 +84,7 @@ bool ReadTeamSizes(Config& config, int32_t& team1, int32_t& team2) {
   return true;
 }
 
-bool ReadMatchParameters(Config& config, PGameData& game, Face& face) {
+bool ReadMatchParameters(Config& config, MatchParameters& game, Face& face) {
   if (!HasAllLines(config)) return false;
   std::string halfLengthText, widthText;
   bool ok = ReadInteger(config, 3, game.StallLimit) && ReadInteger(config, 4, game.Seed) &&

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <string>
 
 #include "config/config.h"
 #include "sim/records.h"
@@ -16,13 +14,11 @@ bool ReadTeamSizes(Config& config, int32_t& team1, int32_t& team2);
 
 // Lines 3..22 into `game` and row 0 of `face`, with the derived FieldRight
 // and FieldBottom. On failure returns false with config.Failure filled.
-bool ReadMatchParameters(Config& config, PGameData& game, Face& face);
+bool ReadMatchParameters(Config& config, MatchParameters& game, Face& face);
 
-// Reads line-up file `name` from `dir` for team `team` (1, anything else is
-// team 2) into `face`, then frees the lines. On failure returns false with
-// config.Failure filled; throws ConfigError (CannotOpen) when the file
-// cannot be opened.
-bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team,
-                  const std::filesystem::path& dir, const std::string& name);
+// The line-up file held in `config` for team `team` (1, anything else is
+// team 2) into `face` (game.Team1Count robots), then frees the lines. On
+// failure returns false with config.Failure filled.
+bool ReadTeamFile(Config& config, const MatchParameters& game, Face& face, int team);
 
 }  // namespace vfoot

@@ -99,11 +99,9 @@ bool ReadRobot(Config& config, int32_t n, char* const* values, Face& face, int32
 
 }  // namespace
 
-bool ReadTeamFile(Config& config, const PGameData& game, Face& face, int team, const std::filesystem::path& dir,
-                  const std::string& name) {
+bool ReadTeamFile(Config& config, const MatchParameters& game, Face& face, int team) {
   const int32_t robots = game.Team1Count;
   const int32_t firstObject = team == 1 ? 1 : robots + 1;
-  ReadLines(config, dir, name);
   WarnAboutCutLines(config, robots + 1);
 
   auto fail = [&config] {

@@ -12,6 +12,7 @@
 #include "agents/library_agent.h"
 #include "match/match.h"
 #include "fuzz_world.h"
+#include "tests/support/model_world.h"
 
 using vfoot::GameObject;
 using vfoot::Match;
@@ -49,15 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   input = &in;
   const int32_t perTeam = in.ConsumeIntegralInRange<int32_t>(1, 5);
-  Match match(2 * perTeam + 1);
-  vfoot::PGameData& g = match.Game;
-  g.Team1Count = perTeam;
-  ReadParameters(in, g);
-  ReadBodies(in, match, match.Face);
-  g.StallLimit = in.ConsumeIntegralInRange<int32_t>(-1, 3);
-  g.HalfDuration = in.ConsumeIntegralInRange<int32_t>(0, 2);
-  vfoot::PlaceKickoff(match.Face, g, match.Random);
-  vfoot::StartMatch(match);
+  vfoot::testing::ModelWorld scene(2 * perTeam + 1);
+  vfoot::MatchParameters& parameters = scene.Model.Parameters;
+  parameters.Team1Count = perTeam;
+  ReadParameters(in, parameters);
+  ReadBodies(in, scene.Model, scene.World);
+  parameters.StallLimit = in.ConsumeIntegralInRange<int32_t>(-1, 3);
+  parameters.HalfDuration = in.ConsumeIntegralInRange<int32_t>(0, 2);
+  vfoot::PlaceKickoff(scene.Model, scene.World);
+  scene.World.State.Half = 1;
+  Match match(scene.Model, scene.World);
+  const vfoot::MatchParameters& g = match.Model.Parameters;
 
   vfoot::AgentTable agents;
   agents.Team1Entry = &InputAgent;
@@ -68,21 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   match.Hand.MouseX = Between(in, -50, 2 * g.HalfLength + 50);
   match.Hand.MouseY = Between(in, -50, g.Width + 50);
 
-  const bool checkBounds = CheckBounds(g);
+  const bool checkBounds = CheckBounds(g, match.World);
   int32_t right = 0, left = 0;
   double clock = 0;
   const int32_t ticks = in.ConsumeIntegralInRange<int32_t>(1, 80);
   for (int32_t tick = 0; tick < ticks; ++tick) {
-    const int16_t half = match.State.Half;
+    const int16_t half = match.World.State.Half;
     const int32_t result = vfoot::MatchTick(match);
     if (result < 0 || result > 2) std::abort();
     right += result == 1;
     left += result == 2;
     clock += vfoot::StepSeconds;
     if (g.HalfDuration != 0 && clock > g.HalfDuration && half < 3) clock = 0;
-    if (match.State.Clock != clock) std::abort();
-    if (match.State.GoalsRight != right || match.State.GoalsLeft != left) std::abort();
-    for (const GameObject& body : g.Objects) {
+    if (match.World.State.Clock != clock) std::abort();
+    if (match.World.State.GoalsRight != right || match.World.State.GoalsLeft != left) std::abort();
+    for (const GameObject& body : match.World.Bodies) {
       if (!Finite(body)) std::abort();
       if (checkBounds && !Inside(g, body)) std::abort();
       if (body.Label[5] != '\0') std::abort();

@@ -48,7 +48,7 @@ void Check(const Recording& r) {
   if (r.Digests.size() != static_cast<std::size_t>(r.Ticks) || r.Keyframes.empty()) std::abort();
   int64_t previous = -1;
   for (const Keyframe& key : r.Keyframes) {
-    if (key.State.Tick <= previous || key.State.Tick > r.Ticks || key.State.Game.Objects.size() != count) std::abort();
+    if (key.State.Tick <= previous || key.State.Tick > r.Ticks || key.State.Bodies.size() != count) std::abort();
     previous = key.State.Tick;
   }
   if (r.LastTick() > r.Ticks || (!r.Complete && r.Damage.empty())) std::abort();

@@ -13,20 +13,21 @@
 
 #include "agents/agents.h"
 #include "protocol/snapshot.h"
+#include "sim/model.h"
 #include "sim/records.h"
 
 namespace {
 
 using vfoot::WorldSnapshot;
 
-void FillWorld(vfoot::PGameData& game, FuzzedDataProvider& input) {
+void FillWorld(vfoot::MatchParameters& game, vfoot::World& world, FuzzedDataProvider& input) {
   game.HalfLength = 350;
   game.Width = 400;
   game.GoalWidth = 100;
   game.MaxRobotSpeed = 4;
   game.MaxAccel = 4;
   game.MaxOmega = 2;
-  for (vfoot::GameObject& body : game.Objects) {
+  for (vfoot::GameObject& body : world.Bodies) {
     body.X = input.ConsumeFloatingPointInRange(-350.0, 350.0);
     body.Y = input.ConsumeFloatingPointInRange(0.0, 400.0);
     body.Vx = input.ConsumeFloatingPointInRange(-10.0, 10.0);
@@ -67,11 +68,12 @@ void ReadEverything(WorldSnapshot& block, int16_t i, double tx, double ty) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const int32_t count = input.ConsumeIntegralInRange<int32_t>(1, 11);
-  vfoot::PGameData game(count);
-  game.Count = count;
-  FillWorld(game, input);
+  vfoot::MatchModel model;
+  model.Parameters.Count = count;
+  vfoot::World world(count);
+  FillWorld(model.Parameters, world, input);
   WorldSnapshot block(count);
-  vfoot::FillSnapshot(block, game);
+  vfoot::FillSnapshot(block, model, world);
 
   // The agent's writes: an offset into the block and the bytes to put there.
   const auto offset = input.ConsumeIntegralInRange<std::size_t>(0, block.Size() - 1);

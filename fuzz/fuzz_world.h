@@ -16,18 +16,19 @@
 #include <cstdlib>
 
 #include "sim/field.h"
+#include "sim/model.h"
 #include "sim/motion.h"
 #include "sim/records.h"
 
 namespace vfoot::fuzz {
 
-inline bool CheckBounds(const PGameData& g) {
+inline bool CheckBounds(const MatchParameters& g, const World& world) {
   static const bool always = [] {
     const char* value = std::getenv("VFOOT_FUZZ_BOUNDS");
     return value != nullptr && value[0] == '1';
   }();
   double largest = 0;
-  for (const GameObject& body : g.Objects) largest = body.Radius > largest ? body.Radius : largest;
+  for (const GameObject& body : world.Bodies) largest = body.Radius > largest ? body.Radius : largest;
   const double postToTouchLine = g.Width / 2 - g.GoalWidth / 2 - vfoot::PostRadius;
   return always || postToTouchLine >= vfoot::PostRadius + 2 * largest;
 }
@@ -36,7 +37,7 @@ inline double Between(FuzzedDataProvider& in, double lo, double hi) {
   return in.ConsumeFloatingPointInRange<double>(lo, hi);
 }
 
-inline void ReadParameters(FuzzedDataProvider& in, PGameData& g) {
+inline void ReadParameters(FuzzedDataProvider& in, MatchParameters& g) {
   g.MaxDepth = in.ConsumeIntegralInRange<int32_t>(0, 4);
   g.HalfLength = Between(in, 60, 600);
   g.Width = Between(in, 60, 500);
@@ -50,10 +51,14 @@ inline void ReadParameters(FuzzedDataProvider& in, PGameData& g) {
   g.MaxAccel = Between(in, 0, 400);
 }
 
-inline void ReadBodies(FuzzedDataProvider& in, World& world, Face& f) {
-  PGameData& g = world.Game;
+// The bodies of `world` and the model's formation; the model's geometry
+// derived from its parameters.
+inline void ReadBodies(FuzzedDataProvider& in, MatchModel& model, World& world) {
+  const MatchParameters& g = model.Parameters;
+  Face& f = model.Formation;
+  model.Field = GeometryOf(g);
   for (int32_t i = 0; i < g.Count; ++i) {
-    GameObject& body = g.Objects[i];
+    GameObject& body = world.Bodies[i];
     body.Kind = i == 0 ? 'b' : 'r';
     body.Radius = Between(in, 1, 20);
     body.Mass = Between(in, 0.1, 100);
@@ -81,7 +86,7 @@ inline bool Finite(const GameObject& b) {
          std::isfinite(b.Accel) && std::isfinite(b.Omega);
 }
 
-inline bool Inside(const PGameData& g, const GameObject& b) {
+inline bool Inside(const MatchParameters& g, const GameObject& b) {
   return b.X >= -g.HalfLength && b.X <= g.HalfLength && b.Y >= 0 && b.Y <= g.Width;
 }
 

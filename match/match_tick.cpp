@@ -1,19 +1,57 @@
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "match/match.h"
 
 namespace vfoot {
 
-Match::Match(int32_t count) : World(count), Face(count) {}
+namespace {
+
+void RequireBodies(const MatchModel& model, const World& world) {
+  if (world.Bodies.size() == static_cast<std::size_t>(std::max(model.Parameters.Count, 0))) return;
+  throw std::invalid_argument("a state of " + std::to_string(world.Bodies.size()) + " bodies for a model of " +
+                              std::to_string(model.Parameters.Count));
+}
+
+// The state's block, once per change of the state.
+void Publish(Match& match) {
+  FillSnapshot(match.Snapshot, match.Model, match.World);
+  // The next step takes its first headings from these same velocities: it
+  // reuses the ones just computed.
+  match.Snapshot.CopyHeadings(match.Workspace.Headings(match.Model.Parameters.Count), match.Model.Parameters.Count);
+}
+
+}  // namespace
+
+Match::Match(MatchModel model, vfoot::World world, int32_t seedUsed)
+    : Model(std::move(model)), World(std::move(world)), SeedUsed(seedUsed) {
+  RequireBodies(Model, World);
+  const int32_t count = Model.Parameters.Count;
+  Workspace.Reserve(count, Model.Parameters.MaxDepth);
+  Snapshot.Allocate(count);
+  Collector.Reserve(count);
+  Commands.assign(static_cast<std::size_t>(count > 0 ? count : 0), RobotCommand{});
+  Publish(*this);
+}
 
 int32_t MatchTick(Match& match, double dt) {
-  CollectCommands(match.Game, match.Agents, match.Hand, match.Tick + 1, match.Collector,
+  CollectCommands(match.Snapshot, match.Agents, match.Hand, match.World.Tick + 1, match.Collector,
                   match.Commands.data(), match.Faults);
-  const int32_t result = Step(match.Face, match, match.Commands.data(), match.Workspace, dt);
-  FillSnapshot(match.Snapshot, match.Game);
-  // The next tick's agent view and first step take headings from these same
-  // velocities: they reuse the ones just computed.
-  match.Collector.View.RememberMotionOf(match.Snapshot);
-  match.Snapshot.CopyHeadings(match.Workspace.Headings(match.Game.Count), match.Game.Count);
+  const int32_t result = Step(match.Model, match.World, match.Commands.data(), match.Workspace, dt);
+  Publish(match);
   return result;
+}
+
+void Restore(Match& match, const World& world) {
+  RequireBodies(match.Model, world);
+  match.World = world;
+  Publish(match);
+}
+
+void KickoffReset(Match& match) {
+  KickoffReset(match.Model, match.World);
+  Publish(match);
 }
 
 }  // namespace vfoot

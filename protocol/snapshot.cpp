@@ -97,7 +97,8 @@ const unsigned char* WorldSnapshot::Record(int32_t i) const {
   return bytes_.data() + SnapshotHeaderBytes + static_cast<std::size_t>(i) * SnapshotRecordBytes;
 }
 
-void FillSnapshot(WorldSnapshot& block, const PGameData& game) {
+void FillSnapshot(WorldSnapshot& block, const MatchModel& model, const World& world) {
+  const MatchParameters& game = model.Parameters;
   if (block.Size() < static_cast<std::size_t>(SnapshotHeaderBytes)) return;
   unsigned char* header = block.Data();
   StoreInt16(header + offsetof(SnapshotHeader, HeaderSize), SnapshotHeaderBytes);
@@ -119,10 +120,10 @@ void FillSnapshot(WorldSnapshot& block, const PGameData& game) {
   // Only bodies that both the world and the block hold.
   const auto bodies = static_cast<int32_t>(
       std::min<std::size_t>({static_cast<std::size_t>(std::max<int32_t>(game.Count, 0)),
-                             game.Objects.size(), static_cast<std::size_t>(block.Count())}));
+                             world.Bodies.size(), static_cast<std::size_t>(block.Count())}));
   unsigned char* records = header + SnapshotHeaderBytes;
   for (int32_t i = 0; i < bodies; ++i) {
-    const GameObject& body = game.Objects[static_cast<std::size_t>(i)];
+    const GameObject& body = world.Bodies[static_cast<std::size_t>(i)];
     unsigned char* record = records + static_cast<std::size_t>(i) * SnapshotRecordBytes;
     // The speed and heading are the costly fields: computed only for a
     // velocity this record (or the block it remembers from) has not seen.

@@ -16,6 +16,7 @@
 
 #include "sdk/vfoot_agent.h"
 #include "sim/geometry.h"
+#include "sim/model.h"
 #include "sim/records.h"
 
 namespace vfoot {
@@ -114,15 +115,16 @@ class WorldSnapshot {
   };
 
  private:
-  friend void FillSnapshot(WorldSnapshot& block, const PGameData& game);
+  friend void FillSnapshot(WorldSnapshot& block, const MatchModel& model, const World& world);
 
   std::vector<unsigned char> bytes_;
   std::vector<FilledMotion> motion_;  // by record, from the last fill
   int32_t count_ = 0;
 };
 
-// Rewrites the whole block from the parameters and bodies of `game`.
-void FillSnapshot(WorldSnapshot& block, const PGameData& game);
+// Rewrites the whole block from the model's parameters and the bodies of
+// `world`.
+void FillSnapshot(WorldSnapshot& block, const MatchModel& model, const World& world);
 
 // Accessors. An index that is not a record of the block reads as 0.
 int16_t SnapshotVersion(const WorldSnapshot& block);

@@ -42,7 +42,8 @@ class TakingTurns : public TeamAgent {
 constexpr char SaveMagic[8] = {'v', 'f', 's', 'a', 'v', 'e', '0', '1'};
 
 // What a save must match: the start formation and the parameters.
-uint64_t ModelDigest(const Face& face, const PGameData& game) {
+uint64_t ModelDigest(const MatchModel& model) {
+  const Face& face = model.Formation;
   uint64_t h = HashStart;
   const auto add = [&h](const auto& values) {
     h = HashBytes(h, reinterpret_cast<const unsigned char*>(values.data()), values.size() * sizeof(values[0]));
@@ -55,12 +56,8 @@ uint64_t ModelDigest(const Face& face, const PGameData& game) {
   add(face.StartY);
   add(face.StartVx);
   add(face.StartVy);
-  PGameData parameters = game;
-  parameters.Objects.clear();
-  World bare;
-  bare.Game = parameters;
   std::string bytes;
-  record::AppendWorld(bytes, bare);
+  record::AppendWorld(bytes, model.Parameters, World());
   return HashBytes(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
@@ -96,7 +93,7 @@ Engine::Engine(const EngineSetup& setup) : setup_(setup) {
   }
   if (seat.Seat[0] || seat.Seat[1]) {
     try {
-      teams_ = std::make_unique<sandbox::SeatedTeams>(setup.Folder, match_->Game.Count, seat);
+      teams_ = std::make_unique<sandbox::SeatedTeams>(setup.Folder, match_->Model.Parameters.Count, seat);
     } catch (const std::runtime_error& e) {
       throw AgentError(e.what());
     }
@@ -122,8 +119,9 @@ Engine::Engine(const EngineSetup& setup) : setup_(setup) {
 }
 
 Engine::Engine(CopyOf copy) : setup_(copy.Prototype.setup_), entries_(copy.Prototype.entries_) {
-  match_ = std::make_unique<Match>(*copy.Prototype.match_);
-  match_->Agents = {};
+  const Match& prototype = *copy.Prototype.match_;
+  match_ = std::make_unique<Match>(prototype.Model, prototype.World, prototype.SeedUsed);
+  match_->Faults = prototype.Faults;
   for (int t = 0; t < 2; ++t) {
     if (!setup_.Libraries[t]) continue;
     copies_[t] = std::make_unique<LibraryAgent>(reinterpret_cast<AgentEntry>(entries_[t]));
@@ -141,7 +139,7 @@ Engine::~Engine() {
       // Nobody is left to tell: the file says it ends early.
     }
   }
-  if (teams_) teams_->Finish(match_->Faults, match_->Tick);
+  if (teams_) teams_->Finish(match_->Faults, match_->World.Tick);
 }
 
 void Engine::SeatSteered() {
@@ -155,18 +153,18 @@ void Engine::SeatSteered() {
   match_->Hand.HandNumber = -1;
 }
 
-int32_t Engine::BodyCount() const { return match_->Game.Count; }
-int32_t Engine::RobotsPerTeam() const { return (match_->Game.Count - 1) / 2; }
+int32_t Engine::BodyCount() const { return match_->Model.Parameters.Count; }
+int32_t Engine::RobotsPerTeam() const { return (match_->Model.Parameters.Count - 1) / 2; }
 int32_t Engine::SeedUsed() const { return match_->SeedUsed; }
-bool Engine::Over() const { return match_->State.Half >= 3; }
-int64_t Engine::TickCount() const { return match_->Tick; }
-int16_t Engine::Half() const { return match_->State.Half; }
-double Engine::Clock() const { return match_->State.Clock; }
-int32_t Engine::GoalsRight() const { return match_->State.GoalsRight; }
-int32_t Engine::GoalsLeft() const { return match_->State.GoalsLeft; }
-const World& Engine::State() const { return *match_; }
+bool Engine::Over() const { return match_->World.State.Half >= 3; }
+int64_t Engine::TickCount() const { return match_->World.Tick; }
+int16_t Engine::Half() const { return match_->World.State.Half; }
+double Engine::Clock() const { return match_->World.State.Clock; }
+int32_t Engine::GoalsRight() const { return match_->World.State.GoalsRight; }
+int32_t Engine::GoalsLeft() const { return match_->World.State.GoalsLeft; }
+const World& Engine::State() const { return match_->World; }
 const WorldSnapshot& Engine::Block() const { return match_->Snapshot; }
-uint64_t Engine::StateHash() const { return vfoot::StateHash(*match_); }
+uint64_t Engine::StateHash() const { return vfoot::StateHash(match_->Model, match_->World); }
 const std::array<TeamFaults, 2>& Engine::Faults() const { return match_->Faults; }
 
 std::string Engine::Problem(int team) const {
@@ -184,11 +182,12 @@ TickResult Engine::Tick(const double* turn, const double* accel, const char* lab
     j += k;
   }
   TickResult result;
-  const int16_t half = match_->State.Half;
-  const double clock = match_->State.Clock + StepSeconds;
+  const MatchState& state = match_->World.State;
+  const int16_t half = state.Half;
+  const double clock = state.Clock + StepSeconds;
   result.Goal = MatchTick(*match_);
   if (result.Goal != 0) {
-    goals_.push_back({match_->Tick, half, clock, result.Goal, match_->State.GoalsRight, match_->State.GoalsLeft});
+    goals_.push_back({match_->World.Tick, half, clock, result.Goal, state.GoalsRight, state.GoalsLeft});
   }
   if (recorder_) recorder_->Tick(*match_);
   for (int t = 0; t < 2; ++t) {
@@ -200,25 +199,18 @@ TickResult Engine::Tick(const double* turn, const double* accel, const char* lab
 void Engine::Reset(int32_t seed) {
   StopRecording();
   Match& m = *match_;
-  m.State = MatchState{};
-  m.State.Half = 1;
-  m.Tick = 0;
   m.Faults = {};
   goals_.clear();
   const uint32_t used = seed != 0 ? static_cast<uint32_t>(seed) : FreshSeed();
   m.SeedUsed = static_cast<int32_t>(used);
-  RandomSeed(m.Random, used);
-  PlaceKickoff(m.Face, m.Game, m.Random);
-  Publish();
+  vfoot::Restore(m, Kickoff(m.Model, used));
 }
-
-void Engine::Publish() { FillSnapshot(match_->Snapshot, match_->Game); }
 
 std::string Engine::Save() const {
   std::string bytes(SaveMagic, sizeof SaveMagic);
-  record::Put(bytes, ModelDigest(match_->Face, match_->Game));
+  record::Put(bytes, ModelDigest(match_->Model));
   std::string world;
-  record::AppendWorld(world, *match_);
+  record::AppendWorld(world, match_->Model.Parameters, match_->World);
   record::Put(bytes, static_cast<uint32_t>(world.size()));
   bytes += world;
   record::Put(bytes, static_cast<uint32_t>(goals_.size()));
@@ -243,12 +235,12 @@ void Engine::Restore(std::string_view bytes) {
   record::ByteReader tail(bytes.substr(body.size()));
   if (tail.Get<uint64_t>() != DigestOf(body)) throw std::invalid_argument("the saved match is damaged");
   record::ByteReader head(body.substr(sizeof SaveMagic));
-  if (head.Get<uint64_t>() != ModelDigest(match_->Face, match_->Game)) {
+  if (head.Get<uint64_t>() != ModelDigest(match_->Model)) {
     throw std::invalid_argument("the save is of another match (other configuration files)");
   }
   record::ByteReader rest(body.substr(Head));
   const auto worldBytes = rest.Get<uint32_t>();
-  std::optional<World> world = record::ParseWorld(rest.Bytes(worldBytes), match_->Game.Count);
+  std::optional<record::ParsedWorld> world = record::ParseWorld(rest.Bytes(worldBytes), match_->Model.Parameters.Count);
   std::vector<GoalRecord> goals(std::min<std::size_t>(rest.Get<uint32_t>(), rest.Left() / GoalBytes));
   for (GoalRecord& g : goals) {
     g.Tick = rest.Get<int64_t>();
@@ -260,16 +252,15 @@ void Engine::Restore(std::string_view bytes) {
   }
   if (!world || rest.Failed() || rest.Left() != 0) throw std::invalid_argument("the saved match is damaged");
   StopRecording();
-  static_cast<World&>(*match_) = std::move(*world);
+  vfoot::Restore(*match_, world->State);
   goals_ = std::move(goals);
-  Publish();
 }
 
 void Engine::WriteBodies(BodyRow* rows) const {
-  const PGameData& game = match_->Game;
+  const MatchParameters& game = match_->Model.Parameters;
   const WorldSnapshot& block = match_->Snapshot;
   for (int32_t i = 0; i < game.Count; ++i) {
-    const GameObject& body = game.Objects[i];
+    const GameObject& body = match_->World.Bodies[static_cast<std::size_t>(i)];
     const bool resting = body.Vy == RestMarker;
     BodyRow& row = rows[i];
     row.X = body.X;
@@ -278,13 +269,13 @@ void Engine::WriteBodies(BodyRow* rows) const {
     row.Vy = resting ? 0.0 : body.Vy;
     row.Heading = SnapshotHeading(block, static_cast<int16_t>(i));
     row.Radius = body.Radius;
-    row.Team = i == 0 ? 0 : i < game.Team2 ? 1 : 2;
+    row.Team = i == 0 ? 0 : i <= game.Team1Count ? 1 : 2;
     row.Unused = 0;
   }
 }
 
 void Engine::StartRecording(const std::filesystem::path& file) {
-  if (match_->Tick != 0) {
+  if (match_->World.Tick != 0) {
     throw std::invalid_argument("a recording starts at the kickoff: call record() before the first step or "
                                 "right after reset()");
   }

@@ -142,7 +142,6 @@ class Engine {
 
  private:
   void SeatSteered();
-  void Publish();
 
   EngineSetup setup_;
   std::unique_ptr<Match> match_;

@@ -13,7 +13,7 @@ bool CanDraw() { return true; }
 
 Picture::Picture(const Engine& engine, int labels) {
   try {
-    frame_ = std::make_unique<ui::FramePicture>(engine.Folder(), ui::CopyForView(engine.View()), labels);
+    frame_ = std::make_unique<ui::FramePicture>(engine.Folder(), std::make_unique<Match>(engine.View().Model, engine.View().World, engine.View().SeedUsed), labels);
   } catch (const ui::FrameworkError& e) {
     throw std::runtime_error(std::string("cannot draw the field: ") + e.what());
   }

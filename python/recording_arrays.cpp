@@ -32,7 +32,7 @@ RecordingArrays ReadRecordingArrays(const std::filesystem::path& file) {
     a.Clock[row] = w.State.Clock;
     a.Score[2 * row] = w.State.GoalsRight;
     a.Score[2 * row + 1] = w.State.GoalsLeft;
-    for (const GameObject& body : w.Game.Objects) {
+    for (const GameObject& body : w.Bodies) {
       const bool resting = body.Vy == RestMarker;
       a.X[at] = body.X;
       a.Y[at] = body.Y;
@@ -45,8 +45,8 @@ RecordingArrays ReadRecordingArrays(const std::filesystem::path& file) {
   }
   const World& last = replay.Current();
   for (int32_t i = 0; i < a.Bodies; ++i) {
-    a.Team.push_back(i == 0 ? 0 : i < last.Game.Team2 ? 1 : 2);
-    a.Radius.push_back(last.Game.Objects[static_cast<std::size_t>(i)].Radius);
+    a.Team.push_back(i == 0 ? 0 : i <= replay.Model().Parameters.Team1Count ? 1 : 2);
+    a.Radius.push_back(last.Bodies[static_cast<std::size_t>(i)].Radius);
   }
   for (const record::GoalMark& g : replay.Goals()) {
     a.Goals.push_back({g.Tick, g.Half, g.Clock, g.Result, g.GoalsRight, g.GoalsLeft});

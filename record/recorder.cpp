@@ -47,9 +47,10 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
 
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
-  Open(file, match.Game.Count, HeaderPayload(match.Game.Count, match.SeedUsed, FileText(dir, RulesFileName), FileText(dir, Team1FileName),
-                           FileText(dir, Team2FileName), libraries));
-  Keyframe(match);
+  const int32_t count = match.Model.Parameters.Count;
+  Open(file, count, HeaderPayload(count, match.SeedUsed, FileText(dir, RulesFileName), FileText(dir, Team1FileName),
+                                  FileText(dir, Team2FileName), libraries));
+  Keyframe(match.Model.Parameters, match.World);
   Emit(false);
 }
 
@@ -60,13 +61,14 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
   for (int64_t t = 0; t <= tick; ++t) {
     if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);
     for (; key < source.Keyframes.size() && source.Keyframes[key].State.Tick <= t; ++key) {
-      if (source.Keyframes[key].State.Tick == t && t < tick) Keyframe(source.Keyframes[key].State);
+      const record::Keyframe& kept = source.Keyframes[key];
+      if (kept.State.Tick == t && t < tick) Keyframe(kept.Parameters, kept.State);
     }
     for (; reset < source.Resets.size() && source.Resets[reset] <= t; ++reset) {
       if (source.Resets[reset] == t && t < tick) ResetRecord(t);
     }
   }
-  Keyframe(match);
+  Keyframe(match.Model.Parameters, match.World);
   Emit(false);
 }
 
@@ -98,8 +100,8 @@ Recorder::~Recorder() {
 }
 
 void Recorder::Tick(const Match& match) {
-  AppendTick(match.Commands.data(), TickDigest(match));
-  if (match.Tick % KeyframeTicks == 0) Keyframe(match);
+  AppendTick(match.Commands.data(), TickDigest(match.World));
+  if (match.World.Tick % KeyframeTicks == 0) Keyframe(match.Model.Parameters, match.World);
   if (batchSize_ == 0) Emit(false);
 }
 
@@ -133,10 +135,10 @@ void Recorder::FlushBatch() {
   batchSize_ = 0;
 }
 
-void Recorder::Keyframe(const World& world) {
+void Recorder::Keyframe(const MatchParameters& parameters, const World& world) {
   FlushBatch();
   payload_.clear();
-  AppendWorld(payload_, world);
+  AppendWorld(payload_, parameters, world);
   Put(payload_, uint64_t{0});  // the state hash, filled in by SealRecords
   AppendUnsealed(record_, RecordType::Keyframe, payload_);
   keyframeTick_ = world.Tick;
@@ -147,7 +149,7 @@ void Recorder::WaitWritten() {
 }
 
 void Recorder::Reset(const Match& match) {
-  ResetRecord(match.Tick);
+  ResetRecord(match.World.Tick);
   Emit(false);
 }
 
@@ -171,10 +173,10 @@ void Recorder::Emit(bool end) {
 void Recorder::Finish(const Match& match) {
   if (!writer_) return;
   FlushBatch();
-  if (keyframeTick_ != match.Tick) Keyframe(match);
+  if (keyframeTick_ != match.World.Tick) Keyframe(match.Model.Parameters, match.World);
   payload_.clear();
   Put(payload_, ticks_);
-  Put(payload_, StateHash(match));
+  Put(payload_, StateHash(match.Model, match.World));
   AppendUnsealed(record_, RecordType::End, payload_);
   Emit(true);
   if (failed_) throw RecordError(name_ + ": writing the recording failed");

@@ -57,7 +57,7 @@ class Recorder {
   void Open(const std::filesystem::path& file, int32_t count, const std::string& header);
   void AppendTick(const RobotCommand* commands, uint64_t digest);
   void FlushBatch();
-  void Keyframe(const World& world);
+  void Keyframe(const MatchParameters& parameters, const World& world);
   void ResetRecord(int64_t tick);
   void Emit(bool end);
 

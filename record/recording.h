@@ -32,7 +32,8 @@ struct RecordedLibrary {
 
 struct Keyframe {
   World State;
-  uint64_t Hash = 0;  // StateHash(State) as written
+  MatchParameters Parameters;  // as the full state holds them
+  uint64_t Hash = 0;           // the state hash as written
 };
 
 struct Recording {

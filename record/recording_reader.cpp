@@ -110,9 +110,15 @@ class Parser {
         auto world = ParseWorld(payload.substr(0, payload.size() - 8), r_.Count);
         ByteReader hashIn(payload.substr(payload.size() - 8));
         const auto hash = hashIn.Get<uint64_t>();
-        if (!world || world->Game.Count != r_.Count || world->Tick != r_.Ticks) return "a malformed keyframe";
-        if (StateHash(*world) != hash) return "a keyframe whose state does not match its hash";
-        r_.Keyframes.push_back({std::move(*world), hash});
+        if (!world || world->Parameters.Count != r_.Count || world->State.Tick != r_.Ticks) {
+          return "a malformed keyframe";
+        }
+        // The hash of the fields as written, whatever the fields no state holds any more held.
+        const std::string_view fields = payload.substr(4, payload.size() - 12);
+        if (HashBytes(HashStart, reinterpret_cast<const unsigned char*>(fields.data()), fields.size()) != hash) {
+          return "a keyframe whose state does not match its hash";
+        }
+        r_.Keyframes.push_back({std::move(world->State), world->Parameters, hash});
         return {};
       }
       case RecordType::Reset: {

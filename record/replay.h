@@ -4,6 +4,7 @@
 // match is the recorded one.
 //
 //   vfoot::record::Replay replay("match.vfr");      // throws RecordError, ConfigError
+//   const vfoot::MatchModel& model = replay.Model();  // what the recorded files define
 //   const vfoot::World& w = replay.Seek(1234);       // the state after tick 1234
 //   for (int64_t t = 0; t <= replay.LastTick(); ++t) { const World& s = replay.Seek(t); ... }
 //   vfoot::record::VerifyResult v = replay.Verify();
@@ -38,7 +39,8 @@ struct VerifyResult {
 class Replay {
  public:
   // Reads the recording and rebuilds its match from the recorded
-  // configuration and seed. Throws RecordError or ConfigError.
+  // configuration texts and seed (nothing else is read). Throws RecordError
+  // or ConfigError.
   explicit Replay(const std::filesystem::path& file);
   explicit Replay(Recording recording, const std::string& name = "recording");
   ~Replay();
@@ -52,18 +54,15 @@ class Replay {
   // L") when `tick` lies past LastTick(): a replay never shows another tick
   // in its place.
   void RequireTick(int64_t tick) const;
-  // The start formation of the rebuilt match.
-  const vfoot::Face& Model() const { return engine_->Face; }
+  // The model of the rebuilt match.
+  const MatchModel& Model() const { return model_; }
 
   // The state after `tick` ticks (clamped to 0..LastTick()), reached from
   // the nearest keyframe at or before it.
   const World& Seek(int64_t tick);
   // One tick forward from the current state (stays at LastTick()).
   const World& Next();
-  const World& Current() const { return *engine_; }
-  // The rebuilt match at the current state: model, state and published
-  // block (filled for the current state); no agents. For drawing.
-  Match& Engine();
+  const World& Current() const { return world_; }
 
   // Every goal up to LastTick(), found by re-simulating only the stretches
   // between keyframes whose scores differ.
@@ -80,15 +79,16 @@ class Replay {
 
   std::string name_;
   Recording recording_;
-  std::unique_ptr<Match> engine_;
+  MatchModel model_;
+  World world_;  // the current state
   World start_;  // the rebuilt match at tick 0
+  StepWorkspace workspace_;
   std::vector<GoalMark> goals_;
   bool goalsFound_ = false;
 };
 
-// Loads the model from recorded configuration texts and seed: the three
-// texts are written to a scratch folder for the configuration readers.
-// Throws ConfigError.
-std::unique_ptr<Match> LoadRecordedMatch(const Recording& recording);
+// A match of the replay's model in the replay's current state, published,
+// with the recorded seed and no agents: to play on from there, or to show.
+std::unique_ptr<Match> MatchAt(const Replay& replay);
 
 }  // namespace vfoot::record

@@ -9,18 +9,25 @@
 
 namespace vfoot::record {
 
-void AppendWorld(std::string& out, const World& world) {
-  Put(out, static_cast<int32_t>(world.Game.Objects.size()));
-  VisitStateFields(world, [&out](auto field) { Put(out, field); });
+void AppendWorld(std::string& out, const MatchParameters& parameters, const World& world) {
+  Put(out, static_cast<int32_t>(world.Bodies.size()));
+  const StateLayoutExtras extras = ExtrasOf(parameters);
+  VisitStateFields(parameters, world, extras, [&out](auto field) { Put(out, field); });
 }
 
-std::optional<World> ParseWorld(std::string_view bytes, int32_t count) {
+std::optional<ParsedWorld> ParseWorld(std::string_view bytes, int32_t count) {
   ByteReader in(bytes);
   if (in.Get<int32_t>() != count || count < 1) return std::nullopt;
-  World world(count);
-  VisitStateFields(world, [&in](auto& field) { field = in.Get<std::remove_reference_t<decltype(field)>>(); });
+  ParsedWorld parsed{{}, World(count)};
+  // The flag once kept in the state is read and not kept: a window paused
+  // as it wrote a full state wrote 1 there.
+  StateLayoutExtras extras;
+  VisitStateFields(parsed.Parameters, parsed.State, extras,
+                   [&in](auto& field) { field = in.Get<std::remove_reference_t<decltype(field)>>(); });
   if (in.Failed() || in.Left() != 0) return std::nullopt;
-  return world;
+  const StateLayoutExtras expected = ExtrasOf(parsed.Parameters);
+  if (extras.Team1 != expected.Team1 || extras.Team2 != expected.Team2) return std::nullopt;
+  return parsed;
 }
 
 uint64_t TickDigest(const World& world) {
@@ -28,7 +35,7 @@ uint64_t TickDigest(const World& world) {
   // the multiplies overlap instead of waiting on one another.
   constexpr uint64_t Prime = HashPrime;
   uint64_t a = HashStart, b = a, c = a;
-  for (const GameObject& body : world.Game.Objects) {
+  for (const GameObject& body : world.Bodies) {
     uint64_t label = 0;
     std::memcpy(&label, body.Label, sizeof body.Label);
     a = (a ^ std::bit_cast<uint64_t>(body.X) ^ std::rotl(std::bit_cast<uint64_t>(body.Vx), 17)) * Prime;

@@ -1,6 +1,7 @@
-// A whole match state as bytes (every field in VisitStateFields order,
-// little-endian), and the short per-tick digest that lets a check name the
-// first tick at which a replay parts from its recording.
+// A whole match state as bytes (every field of the full-state layout, in
+// VisitStateFields order, little-endian), and the short per-tick digest
+// that lets a check name the first tick at which a replay parts from its
+// recording.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,20 @@
 
 namespace vfoot::record {
 
-// Appends the body count, then every field of `world`.
-void AppendWorld(std::string& out, const World& world);
+// Appends the body count, then every field of `world` with the match's
+// `parameters` where the layout holds them.
+void AppendWorld(std::string& out, const MatchParameters& parameters, const World& world);
+
+// What AppendWorld wrote, read back.
+struct ParsedWorld {
+  MatchParameters Parameters;
+  World State;
+};
 
 // Reads what AppendWorld wrote; nullopt when the bytes are too few, too many,
-// or the body count is not `count`.
-std::optional<World> ParseWorld(std::string_view bytes, int32_t count);
+// the body count is not `count`, or the team starts are not the ones the
+// parameters give.
+std::optional<ParsedWorld> ParseWorld(std::string_view bytes, int32_t count);
 
 // A cheap hash of the bodies' positions, velocities, turn rates and labels
 // and the score: taken every tick, so it must cost next to nothing beside the step.

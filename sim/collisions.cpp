@@ -46,7 +46,7 @@ double ImpulseFactor(const GameObject& p, const GameObject& q, double pPx, doubl
 }
 
 // True when `body` is within `margin` of a wall or a post.
-bool NearBoundary(const PGameData& game, const FieldGeometry& field, const GameObject& body,
+bool NearBoundary(const MatchParameters& game, const FieldGeometry& field, const GameObject& body,
                   double margin) {
   if (game.HalfLength - body.X - body.Radius < margin) return true;
   if (game.HalfLength + body.X - body.Radius < margin) return true;
@@ -81,14 +81,15 @@ struct PairIndex {
   int32_t J;
 };
 
-bool ContactNeedsSplit(const PGameData& game, double dt, PairIndex& firstMeeting) {
+bool ContactNeedsSplit(const MatchModel& model, const World& world, double dt, PairIndex& firstMeeting) {
+  const MatchParameters& game = model.Parameters;
   const int32_t count = game.Count;
   firstMeeting = {0, 1};
   if (count < 3) return false;
   firstMeeting = {count, count};
   bool met = false;
-  const GameObject* bodies = game.Objects.data();
-  const FieldGeometry field = GeometryOf(game);
+  const GameObject* bodies = world.Bodies.data();
+  const FieldGeometry& field = model.Field;
   for (int32_t i = 0; i < count; ++i) {
     const GameObject& p = bodies[i];
     for (int32_t j = i + 1; j < count; ++j) {
@@ -115,12 +116,11 @@ bool ContactNeedsSplit(const PGameData& game, double dt, PairIndex& firstMeeting
 }
 
 // Runs the step as two half steps; a goal in the first ends it.
-int SplitStep(const Face& face, World& world, StepWorkspace& workspace, const StepTables& tables,
+int SplitStep(const MatchModel& model, World& world, StepWorkspace& workspace, const StepTables& tables,
               double dt, int32_t depth) {
-  PGameData& game = world.Game;
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
   // The half steps must start from this call's headings.
-  for (int32_t i = 0; i < game.Count; ++i) {
+  for (int32_t i = 0; i < model.Parameters.Count; ++i) {
     GameObject& body = bodies[i];
     if (body.Vx == 0 && body.Vy == 0) {
       body.Vx = tables.Heading[i];
@@ -128,17 +128,17 @@ int SplitStep(const Face& face, World& world, StepWorkspace& workspace, const St
     }
   }
   const double half = dt * 0.5;
-  int result = StepWorld(face, world, workspace, half, depth + 1);
-  if (result == 0) result = StepWorld(face, world, workspace, half, depth + 1);
+  int result = StepWorld(model, world, workspace, half, depth + 1);
+  if (result == 0) result = StepWorld(model, world, workspace, half, depth + 1);
   return result;
 }
 
 // Below the depth limit: each contact in pair order moves its two bodies to
 // the end of the step. Pairs before `from` are known to meet nothing (the
 // bodies are as they were when that was found), so the pass starts there.
-void SequentialImpacts(PGameData& game, StepTables& tables, double dt, PairIndex from) {
+void SequentialImpacts(const MatchParameters& game, World& world, StepTables& tables, double dt, PairIndex from) {
   const int32_t count = game.Count;
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
   int32_t* collided = tables.Collided.data();
   for (int32_t i = from.I; i < count; ++i) {
     GameObject& p = bodies[i];
@@ -176,9 +176,9 @@ void SequentialImpacts(PGameData& game, StepTables& tables, double dt, PairIndex
 // At the depth limit: every contact of the step from the velocities at its
 // start, summed per body. Each unordered pair is met once from each side,
 // so every body's sum is built in ascending order of its partners.
-void SimultaneousImpacts(PGameData& game, StepTables& tables, double dt) {
+void SimultaneousImpacts(const MatchParameters& game, World& world, StepTables& tables, double dt) {
   const int32_t count = game.Count;
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
   double* sumX = tables.ImpulseX.data();
   double* sumY = tables.ImpulseY.data();
   for (int32_t i = 0; i < count; ++i) {
@@ -223,11 +223,12 @@ void PredictPost(GameObject& body, PostCentre post, double e, double dt) {
 
 // At the depth limit: velocities turned back at walls and posts the body
 // would cross within dt. The ball is not turned at the goal lines.
-void PredictiveBounces(PGameData& game, double dt) {
-  const FieldGeometry field = GeometryOf(game);
+void PredictiveBounces(const MatchModel& model, World& world, double dt) {
+  const MatchParameters& game = model.Parameters;
+  const FieldGeometry& field = model.Field;
   const double hl = game.HalfLength;
   const double width = game.Width;
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
   for (int32_t i = 0; i < game.Count; ++i) {
     GameObject& body = bodies[i];
     const double e = OwnElasticity(game, body);
@@ -244,9 +245,9 @@ void PredictiveBounces(PGameData& game, double dt) {
 
 }  // namespace
 
-void SeparateOverlaps(PGameData& game) {
-  const int32_t count = game.Count;
-  GameObject* bodies = game.Objects.data();
+void SeparateOverlaps(std::vector<GameObject>& all) {
+  const auto count = static_cast<int32_t>(all.size());
+  GameObject* bodies = all.data();
   for (int32_t i = 0; i < count; ++i) {
     GameObject& p = bodies[i];
     for (int32_t j = i + 1; j < count; ++j) {
@@ -283,20 +284,20 @@ bool TimeOfImpact(const GameObject& p, const GameObject& q, double dt, double& t
 
 namespace detail {
 
-bool RunCollisionPhase(const Face& face, World& world, StepWorkspace& workspace, StepTables& tables,
+bool RunCollisionPhase(const MatchModel& model, World& world, StepWorkspace& workspace, StepTables& tables,
                        double dt, int32_t depth, int& result) {
-  PGameData& game = world.Game;
-  SeparateOverlaps(game);
+  const MatchParameters& game = model.Parameters;
+  SeparateOverlaps(world.Bodies);
   if (depth < game.MaxDepth) {
     PairIndex firstMeeting;
-    if (ContactNeedsSplit(game, dt, firstMeeting)) {
-      result = SplitStep(face, world, workspace, tables, dt, depth);
+    if (ContactNeedsSplit(model, world, dt, firstMeeting)) {
+      result = SplitStep(model, world, workspace, tables, dt, depth);
       return true;
     }
-    SequentialImpacts(game, tables, dt, firstMeeting);
+    SequentialImpacts(game, world, tables, dt, firstMeeting);
   } else {
-    SimultaneousImpacts(game, tables, dt);
-    PredictiveBounces(game, dt);
+    SimultaneousImpacts(game, world, tables, dt);
+    PredictiveBounces(model, world, dt);
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sim/field.h"
+#include "sim/model.h"
 #include "sim/motion.h"
 #include "sim/records.h"
 
@@ -14,12 +15,12 @@ namespace vfoot::detail {
 inline bool IsBall(const GameObject& body) { return body.Kind == 'b'; }
 
 // Restitution of a body against a wall or a post.
-inline double OwnElasticity(const PGameData& game, const GameObject& body) {
+inline double OwnElasticity(const MatchParameters& game, const GameObject& body) {
   return IsBall(body) ? game.BallElasticity : game.RobotElasticity;
 }
 
 // Restitution of a contact between two bodies: the ball's if it takes part.
-inline double PairElasticity(const PGameData& game, const GameObject& p, const GameObject& q) {
+inline double PairElasticity(const MatchParameters& game, const GameObject& p, const GameObject& q) {
   return IsBall(p) || IsBall(q) ? game.BallElasticity : game.RobotElasticity;
 }
 
@@ -35,7 +36,7 @@ inline double DistanceTo(double x, double y, double px, double py) {
 // steps; `result` then holds their outcome and the step ends. Otherwise the
 // velocities are resolved and `tables.Collided` marks the bodies already
 // moved to the end of the step.
-bool RunCollisionPhase(const Face& face, World& world, StepWorkspace& workspace, StepTables& tables,
+bool RunCollisionPhase(const MatchModel& model, World& world, StepWorkspace& workspace, StepTables& tables,
                        double dt, int32_t depth, int& result);
 
 }  // namespace vfoot::detail

@@ -1,6 +1,6 @@
-// The field's fixed geometry, derived once from the match parameters: the
-// goal mouths and the four goal posts, and the order in which each rule
-// visits the posts.
+// The field's fixed geometry, derived once from the match parameters (the
+// model keeps it): the goal mouths and the four goal posts, and the order in
+// which each rule visits the posts.
 #pragma once
 
 #include "sim/records.h"
@@ -33,11 +33,13 @@ inline void ReflectOffPost(GameObject& body, PostCentre post, double reach, doub
 // (x = -HalfLength and x = +HalfLength, end points included); each post
 // stands on a goal line just outside a mouth.
 struct FieldGeometry {
-  double HalfLength;
-  double MouthLow;
-  double MouthHigh;
-  double UpperPostY;
-  double LowerPostY;
+  double HalfLength = 0;
+  double MouthLow = 0;
+  double MouthHigh = 0;
+  double UpperPostY = 0;
+  double LowerPostY = 0;
+
+  bool operator==(const FieldGeometry&) const = default;
 
   PostCentre Centre(Post post) const {
     switch (post) {
@@ -51,7 +53,7 @@ struct FieldGeometry {
   bool InMouth(double y) const { return MouthLow <= y && y <= MouthHigh; }
 };
 
-inline FieldGeometry GeometryOf(const PGameData& game) {
+inline FieldGeometry GeometryOf(const MatchParameters& game) {
   FieldGeometry g;
   g.HalfLength = game.HalfLength;
   g.MouthLow = game.Width / 2 - game.GoalWidth / 2;

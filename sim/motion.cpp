@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 #include "sim/collisions.h"
 #include "sim/field.h"
@@ -58,7 +60,7 @@ namespace {
 // and accelerate it under the limits. The new velocity moves it next step.
 // `known`: the body's heading cache, which still holds phase 2's velocity
 // when the contacts left it unchanged.
-void MoveBody(PGameData& game, GameObject& body, double& heading, KnownHeading& known, bool collided, double dt) {
+void MoveBody(const MatchParameters& game, GameObject& body, double& heading, KnownHeading& known, bool collided, double dt) {
   if (!collided) {
     body.X = body.X + dt * body.Vx;
     body.Y = body.Y + dt * body.Vy;
@@ -97,18 +99,18 @@ void MoveBody(PGameData& game, GameObject& body, double& heading, KnownHeading& 
 }
 
 // Phase 5: left goal first, then the right on the ball as it now is.
-int DetectGoal(const Face& face, World& world) {
-  PGameData& game = world.Game;
-  const FieldGeometry field = GeometryOf(game);
-  const GameObject& ball = game.Objects[0];
+int DetectGoal(const MatchModel& model, World& world) {
+  const MatchParameters& game = model.Parameters;
+  const FieldGeometry& field = model.Field;
+  const GameObject& ball = world.Bodies[0];
   int result = 0;
   if (ball.X <= ball.Radius - game.HalfLength && field.InMouth(ball.Y)) {
-    PlaceKickoff(face, game, world.Random);
+    PlaceKickoff(model, world);
     world.State.GoalsLeft += 1;
     result = 2;
   }
   if (ball.X >= game.HalfLength - ball.Radius && field.InMouth(ball.Y)) {
-    PlaceKickoff(face, game, world.Random);
+    PlaceKickoff(model, world);
     world.State.GoalsRight += 1;
     result = 1;
   }
@@ -132,11 +134,12 @@ void BounceOffPost(GameObject& body, PostCentre post, double e) {
 }
 
 // Phase 6: walls right, left, top, bottom, then the posts.
-void BounceOffWallsAndPosts(PGameData& game) {
-  const FieldGeometry field = GeometryOf(game);
+void BounceOffWallsAndPosts(const MatchModel& model, World& world) {
+  const MatchParameters& game = model.Parameters;
+  const FieldGeometry& field = model.Field;
   const double hl = game.HalfLength;
   const double width = game.Width;
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
   for (int32_t i = 0; i < game.Count; ++i) {
     GameObject& body = bodies[i];
     const double e = OwnElasticity(game, body);
@@ -161,8 +164,8 @@ void BounceOffWallsAndPosts(PGameData& game) {
 }
 
 // Phase 7: bodies at rest keep this step's heading; no body exceeds MaxSpeed.
-void MarkRestAndLimit(PGameData& game, const double* heading) {
-  GameObject* bodies = game.Objects.data();
+void MarkRestAndLimit(const MatchParameters& game, World& world, const double* heading) {
+  GameObject* bodies = world.Bodies.data();
   for (int32_t i = 0; i < game.Count; ++i) {
     GameObject& body = bodies[i];
     if (body.Vx == 0 && body.Vy == 0) {
@@ -178,10 +181,14 @@ void MarkRestAndLimit(PGameData& game, const double* heading) {
 
 }  // namespace
 
-int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double dt, int32_t depth) {
-  PGameData& game = world.Game;
+int StepWorld(const MatchModel& model, World& world, StepWorkspace& workspace, double dt, int32_t depth) {
+  const MatchParameters& game = model.Parameters;
   const int32_t count = game.Count;
   if (count <= 0) return 0;  // no ball to move or score with
+  if (world.Bodies.size() != static_cast<std::size_t>(count)) {
+    throw std::invalid_argument("a state of " + std::to_string(world.Bodies.size()) +
+                                " bodies stepped with a model of " + std::to_string(count));
+  }
 
   StepTables& tables = workspace.Level(depth);
   // Only a workspace reserved for fewer bodies grows here, once.
@@ -191,7 +198,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   KnownHeading* known = workspace.Headings(count);
   double* heading = tables.Heading.data();
   int32_t* collided = tables.Collided.data();
-  GameObject* bodies = game.Objects.data();
+  GameObject* bodies = world.Bodies.data();
 
   // Phase 1.
   std::fill_n(collided, count, 0);
@@ -208,7 +215,7 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
 
   // Phase 3; a split step has run its half steps and ends here.
   int result = 0;
-  if (detail::RunCollisionPhase(face, world, workspace, tables, dt, depth, result)) return result;
+  if (detail::RunCollisionPhase(model, world, workspace, tables, dt, depth, result)) return result;
 
   // Phase 4.
   for (int32_t i = 0; i < count; ++i) {
@@ -216,9 +223,9 @@ int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double d
   }
 
   // Phases 5 to 7.
-  result = DetectGoal(face, world);
-  BounceOffWallsAndPosts(game);
-  MarkRestAndLimit(game, heading);
+  result = DetectGoal(model, world);
+  BounceOffWallsAndPosts(model, world);
+  MarkRestAndLimit(game, world, heading);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/geometry.h"
+#include "sim/model.h"
 #include "sim/records.h"
 
 namespace vfoot {
@@ -40,11 +41,11 @@ class StepWorkspace {
 
 // Advances the world by dt seconds. Returns 0 (no goal), 1 (right goal,
 // GoalsRight raised) or 2 (left goal, GoalsLeft raised); a goal places the
-// kickoff from `face` itself.
-int StepWorld(const Face& face, World& world, StepWorkspace& workspace, double dt, int32_t depth);
+// kickoff from the model itself. `world` holds the model's Count bodies.
+int StepWorld(const MatchModel& model, World& world, StepWorkspace& workspace, double dt, int32_t depth);
 
 // Moves overlapping bodies apart (one pass over all pairs).
-void SeparateOverlaps(PGameData& game);
+void SeparateOverlaps(std::vector<GameObject>& bodies);
 
 // Whether P and Q first touch within [0, dt]; t receives the time.
 bool TimeOfImpact(const GameObject& p, const GameObject& q, double dt, double& t);

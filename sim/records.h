@@ -1,7 +1,6 @@
 // The match records: bodies, start formation, parameters and match state,
-// plus the kickoff placement and the match random generator. Nothing here
-// points into anything else, so a World copies, compares and hashes as a
-// plain value.
+// plus the match random generator. Nothing here points into anything else,
+// so a World copies, compares and hashes as a plain value.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +30,9 @@ struct GameObject {
 
 // Start formation: one row per body, index equal to the body's index.
 struct Face {
+  Face() = default;
   explicit Face(int32_t count);
+  bool operator==(const Face&) const = default;
   std::vector<int32_t> Side;  // -1 team 1, +1 team 2; unset for the ball
   std::vector<double> Mass;
   std::vector<double> Radius;
@@ -42,11 +43,11 @@ struct Face {
   std::vector<double> StartVy;
 };
 
-// Match parameters and the bodies (index 0 ball, 1..n team 1, n+1..2n team 2).
-struct PGameData {
-  PGameData() = default;
-  explicit PGameData(int32_t count);
-  bool operator==(const PGameData&) const = default;
+// The match parameters, as the rules file gives them (FieldRight and
+// FieldBottom derived from it). Count is the number of bodies: index 0 the
+// ball, 1..n team 1, n+1..2n team 2 (n = Team1Count).
+struct MatchParameters {
+  bool operator==(const MatchParameters&) const = default;
 
   int32_t Count = 0;
   int32_t StallLimit = 0;
@@ -68,11 +69,6 @@ struct PGameData {
   double MaxOmega = 0;
   double MaxAccel = 0;
   double BallFriction = 0;
-  std::vector<GameObject> Objects;  // Count bodies, never resized
-  // Indices into Objects of the first robot of each team (1 and
-  // 1 + Team1Count), kept as numbers so that the record holds no pointer.
-  int32_t Team1 = 0;
-  int32_t Team2 = 0;
 };
 
 struct MatchState {
@@ -82,8 +78,7 @@ struct MatchState {
   int16_t Half = 0;  // 1, 2; 3 = over
   int32_t GoalsRight = 0;
   int32_t GoalsLeft = 0;
-  int32_t Paused = 0;
-  int32_t StallCounter = 0;
+  int32_t StallCounter = 0;  // the stalled-ball rule's count
 
   bool operator==(const MatchState&) const = default;
 };
@@ -98,20 +93,17 @@ struct MatchRandom {
 void RandomSeed(MatchRandom& random, uint32_t seed);
 int32_t RandomNext(MatchRandom& random);
 
-// Puts every body of `game` back to its start values from `face`; the ball
-// gets a random offset of -25..+26 in x and y (two draws, x first).
-void PlaceKickoff(const Face& face, PGameData& game, MatchRandom& random);
-
-// The whole state of a match between two ticks: parameters and bodies, the
-// match state, the random generator and the number of ticks played. The
-// start formation (Face) is the match's model and stays outside: it never
-// changes after loading. Saving and restoring a match is a plain copy.
+// The whole state of a match between two ticks: the bodies, the match state,
+// the random generator and the number of ticks played. What the files define
+// (parameters, start formation) is the match's model (MatchModel) and stays
+// outside: it never changes after loading. Saving and restoring a match is
+// a plain copy.
 struct World {
   World() = default;
   explicit World(int32_t count);
   bool operator==(const World&) const = default;
 
-  PGameData Game;
+  std::vector<GameObject> Bodies;  // one per body of the model, never resized
   MatchState State;
   MatchRandom Random;
   int64_t Tick = 0;

@@ -1,8 +1,11 @@
 #include "sim/rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "sim/field.h"
 #include "sim/geometry.h"
@@ -15,16 +18,16 @@ int32_t WholeSeconds(double clock) {
   return static_cast<int32_t>(clock);
 }
 
-void KickoffReset(const Face& model, World& state) {
-  PlaceKickoff(model, state.Game, state.Random);
+void KickoffReset(const MatchModel& model, World& state) {
+  PlaceKickoff(model, state);
   state.State.StallCounter = 0;
 }
 
-int32_t BallStallLevel(const PGameData& game) {
-  const GameObject& ball = game.Objects[0];
+int32_t BallStallLevel(const MatchModel& model, const World& state) {
+  const GameObject& ball = state.Bodies[0];
   const double x = ball.X, y = ball.Y, r = ball.Radius;
-  const double hl = game.HalfLength, w = game.Width;
-  const FieldGeometry field = GeometryOf(game);
+  const double hl = model.Parameters.HalfLength, w = model.Parameters.Width;
+  const FieldGeometry& field = model.Field;
 
   const double corners[4][2] = {{-hl, w}, {-hl, 0}, {hl, w}, {hl, 0}};
   for (const auto& c : corners) {
@@ -38,19 +41,23 @@ int32_t BallStallLevel(const PGameData& game) {
   const bool atWall = y < r + 2 || y > w - r - 2 || (x < -hl + r + 2 && besideMouth) ||
                       (x > hl - r - 2 && besideMouth);
   if (!atWall) return 0;
-  return Speed(ball.Vx, ball.Vy) < game.MaxRobotSpeed / 3 ? 1 : 0;
+  return Speed(ball.Vx, ball.Vy) < model.Parameters.MaxRobotSpeed / 3 ? 1 : 0;
 }
 
-int32_t Step(const Face& model, World& state, const RobotCommand* commands, StepWorkspace& workspace,
+int32_t Step(const MatchModel& model, World& state, const RobotCommand* commands, StepWorkspace& workspace,
              double dt) {
-  PGameData& game = state.Game;
+  const MatchParameters& game = model.Parameters;
   MatchState& match = state.State;
+  if (game.Count < 1 || state.Bodies.size() != static_cast<std::size_t>(game.Count)) {
+    throw std::invalid_argument("a state of " + std::to_string(state.Bodies.size()) +
+                                " bodies stepped with a model of " + std::to_string(game.Count));
+  }
 
   // The commands are per-step quantities of the fixed 0.05 s step, whatever
   // dt is. Only the robots of two equal teams have agents.
   const int32_t robots = 2 * ((game.Count - 1) / 2);
   for (int32_t i = 1; i <= robots; ++i) {
-    GameObject& robot = game.Objects[i];
+    GameObject& robot = state.Bodies[static_cast<std::size_t>(i)];
     const RobotCommand& command = commands[i];
     std::memcpy(robot.Label, command.Label, sizeof command.Label);
     robot.Accel = command.Accel / StepSeconds / StepSeconds;
@@ -60,7 +67,7 @@ int32_t Step(const Face& model, World& state, const RobotCommand* commands, Step
   const int32_t result = StepWorld(model, state, workspace, dt, 0);
 
   if (result == 0) {
-    const int32_t level = BallStallLevel(game);
+    const int32_t level = BallStallLevel(model, state);
     if (level != 0) {
       // Saturates instead of overflowing when the limit is out of reach.
       if (match.StallCounter <= std::numeric_limits<int32_t>::max() - level) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sim/model.h"
 #include "sim/motion.h"
 #include "sim/records.h"
 
@@ -28,17 +29,18 @@ struct RobotCommand {
 
 // One tick with step dt (StepSeconds in a match): each robot i of the two
 // teams (1..2k, k = (Count - 1) / 2) takes commands[i] (entry 0, the ball's,
-// is not read), then the motion step,
-// the stalled-ball rule, the clock and the halves; Tick grows by one.
+// is not read), then the motion step, the stalled-ball rule, the clock and
+// the halves; Tick grows by one. `state` holds the model's Count bodies
+// (std::invalid_argument otherwise) and `commands` Count entries.
 // Returns 0, 1 (right goal) or 2 (left goal).
-int32_t Step(const Face& model, World& state, const RobotCommand* commands, StepWorkspace& workspace,
+int32_t Step(const MatchModel& model, World& state, const RobotCommand* commands, StepWorkspace& workspace,
              double dt = StepSeconds);
 
 // The kickoff formation and a cleared stall counter.
-void KickoffReset(const Face& model, World& state);
+void KickoffReset(const MatchModel& model, World& state);
 
 // 0, 1 (slow ball along a wall) or 2 (ball in a corner).
-int32_t BallStallLevel(const PGameData& game);
+int32_t BallStallLevel(const MatchModel& model, const World& state);
 
 // Whole seconds of the clock, truncated toward zero; a clock beyond the
 // 32-bit range saturates.

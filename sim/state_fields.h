@@ -9,15 +9,29 @@
 
 namespace vfoot {
 
-// Calls visit(field) for each field of `world` (World or const World), in
-// this order: the parameters of Game, then every body of Game.Objects field
-// by field (its Label as six chars), then Team1 and Team2, MatchState,
-// the random generator's state and Tick. Fields are int16_t, int32_t,
-// int64_t, uint32_t, double or char. The bodies visited are the ones
-// Objects holds: a reader sizes Objects before visiting.
-template <typename W, typename Visitor>
-void VisitStateFields(W& world, Visitor&& visit) {
-  auto& g = world.Game;
+// The fields of the full-state layout that the state itself does not hold:
+// the index of each team's first robot (always 1 and 1 + Team1Count) and a
+// flag once kept there, always 0 now. A reader gets the values it read.
+struct StateLayoutExtras {
+  int32_t Team1 = 0;
+  int32_t Team2 = 0;
+  int32_t Paused = 0;
+};
+
+// The extras as a match has them.
+inline StateLayoutExtras ExtrasOf(const MatchParameters& parameters) {
+  return {1, 1 + parameters.Team1Count, 0};
+}
+
+// Calls visit(field) for each field of the full-state layout, in this
+// order: the parameters, every body of `world` field by field (its Label as
+// six chars), extras.Team1 and Team2, the MatchState fields up to GoalsLeft,
+// extras.Paused, StallCounter, the random generator's state and Tick.
+// P, W and E are const or not alike (writing or reading). Fields are
+// int16_t, int32_t, int64_t, uint32_t, double or char. The bodies visited
+// are the ones world.Bodies holds: a reader sizes it before visiting.
+template <typename P, typename W, typename E, typename Visitor>
+void VisitStateFields(P& g, W& world, E& extras, Visitor&& visit) {
   visit(g.Count);
   visit(g.StallLimit);
   visit(g.Seed);
@@ -38,7 +52,7 @@ void VisitStateFields(W& world, Visitor&& visit) {
   visit(g.MaxOmega);
   visit(g.MaxAccel);
   visit(g.BallFriction);
-  for (auto& body : g.Objects) {
+  for (auto& body : world.Bodies) {
     visit(body.X);
     visit(body.Y);
     visit(body.Accel);
@@ -51,8 +65,8 @@ void VisitStateFields(W& world, Visitor&& visit) {
     visit(body.Kind);
     for (auto& c : body.Label) visit(c);
   }
-  visit(g.Team1);
-  visit(g.Team2);
+  visit(extras.Team1);
+  visit(extras.Team2);
   auto& s = world.State;
   visit(s.Clock);
   visit(s.Minutes);
@@ -60,7 +74,7 @@ void VisitStateFields(W& world, Visitor&& visit) {
   visit(s.Half);
   visit(s.GoalsRight);
   visit(s.GoalsLeft);
-  visit(s.Paused);
+  visit(extras.Paused);
   visit(s.StallCounter);
   visit(world.Random.State);
   visit(world.Tick);

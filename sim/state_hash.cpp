@@ -16,9 +16,10 @@ uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, std::size_t size) 
   return hash;
 }
 
-uint64_t StateHash(const World& world) {
+uint64_t StateHash(const MatchModel& model, const World& world) {
   uint64_t hash = HashStart;
-  VisitStateFields(world, [&hash](const auto& field) {
+  const StateLayoutExtras extras = ExtrasOf(model.Parameters);
+  VisitStateFields(model.Parameters, world, extras, [&hash](const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
     // The same bytes on every host: unsigned bits, least significant first.
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t,

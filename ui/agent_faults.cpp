@@ -21,7 +21,7 @@ void TForm1::SeatTeams(const PlaySettings& play) {
     if (play.Given[t]) options.Given[t] = FullPath(*play.Given[t]);
   }
   if (play.Sandboxed) options.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
-  SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Game.Count, options);
+  SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Model.Parameters.Count, options);
   Agents = SeatedTeams->Table();
   match_->Agents = SeatedTeams->Seats();
   const std::string* problems[] = {&Agents.Team1Problem, &Agents.Team2Problem};
@@ -45,16 +45,16 @@ void TForm1::ShowAgentLine() {
 
 void TForm1::AgentLineTimerTimer() {
   const Match& match = *match_;
-  QString notes = AgentNotes({SeatedTeams->Report(1, match.State.GoalsRight, match.Faults[0]),
-                              SeatedTeams->Report(2, match.State.GoalsLeft, match.Faults[1])});
+  QString notes = AgentNotes({SeatedTeams->Report(1, match.World.State.GoalsRight, match.Faults[0]),
+                              SeatedTeams->Report(2, match.World.State.GoalsLeft, match.Faults[1])});
   if (notes.isEmpty()) notes = QStringLiteral("Агенты обеих команд играют без сбоев");
   if (AgentLine->toolTip() != notes) SetNoticeText(AgentLine, notes);
 }
 
 void TForm1::ReportAgentFaults() {
   Match& match = *match_;
-  if (SeatedTeams) SeatedTeams->Finish(match.Faults, match.Tick);
-  const int32_t goals[2] = {match.State.GoalsRight, match.State.GoalsLeft};
+  if (SeatedTeams) SeatedTeams->Finish(match.Faults, match.World.Tick);
+  const int32_t goals[2] = {match.World.State.GoalsRight, match.World.State.GoalsLeft};
   for (int team = 1; team <= 2; ++team) {
     sandbox::TeamReport report;
     if (SeatedTeams) {

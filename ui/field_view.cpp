@@ -83,7 +83,7 @@ void TForm1::PreparePlayer(int32_t i, bool red, int32_t r) {
 void TForm1::DrawFrame() {
   Surface& canvas = FieldImage->Canvas();
   const WorldSnapshot& block = match_->Snapshot;
-  const PGameData& game = match_->Game;
+  const MatchParameters& game = match_->Model.Parameters;
 
   canvas.Draw(0, 0, FieldBitmap);
 
@@ -140,7 +140,7 @@ void TForm1::DrawObject(int32_t i, double x, double y, double heading) {
 }
 
 void TForm1::ShowClock() {
-  const MatchState& state = match_->State;
+  const MatchState& state = match_->World.State;
   const int64_t shown = state.Half == 3 ? -2
                                          : (int64_t{state.Minutes} << 32) | (int64_t{uint16_t(state.Seconds)} << 16) |
                                                uint16_t(state.Half);
@@ -150,7 +150,7 @@ void TForm1::ShowClock() {
 }
 
 void TForm1::ShowScore() {
-  SetAutoSizeCaption(Label1, ScoreCaption(match_->State.GoalsRight, match_->State.GoalsLeft));
+  SetAutoSizeCaption(Label1, ScoreCaption(match_->World.State.GoalsRight, match_->World.State.GoalsLeft));
   GoalCaptionTimer.SetEnabled(true);
 }
 

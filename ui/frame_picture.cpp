@@ -29,16 +29,6 @@ void EnsureOffscreenApplication() {
   static QApplication application(argc, argv);
 }
 
-std::unique_ptr<Match> CopyForView(const Match& match) {
-  auto copy = std::make_unique<Match>(match.Game.Count);
-  copy->Face = match.Face;
-  copy->SeedUsed = match.SeedUsed;
-  static_cast<World&>(*copy) = match;
-  copy->Snapshot.Allocate(match.Game.Count);
-  FillSnapshot(copy->Snapshot, copy->Game);
-  return copy;
-}
-
 FramePicture::FramePicture(const std::filesystem::path& dir, std::unique_ptr<Match> model, int labels) {
   EnsureOffscreenApplication();
   form_ = std::make_unique<TForm1>(nullptr, dir, std::move(model));
@@ -48,9 +38,7 @@ FramePicture::FramePicture(const std::filesystem::path& dir, std::unique_ptr<Mat
 FramePicture::~FramePicture() = default;
 
 const QImage& FramePicture::Draw(const World& world) {
-  Match& match = form_->CurrentMatch();
-  static_cast<World&>(match) = world;
-  FillSnapshot(match.Snapshot, match.Game);
+  Restore(form_->CurrentMatch(), world);
   Surface& canvas = form_->FieldImage->Canvas();
   canvas.Lock();
   form_->DrawFrame();

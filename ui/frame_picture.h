@@ -17,9 +17,6 @@ class TForm1;
 // none, so that a program without a display draws exactly as another one.
 void EnsureOffscreenApplication();
 
-// A copy of `match`'s model and state, snapshot filled, for a view to show.
-std::unique_ptr<Match> CopyForView(const Match& match);
-
 class FramePicture {
  public:
   // The window's field view of `model` (a rebuilt match) with the bitmaps

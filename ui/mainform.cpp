@@ -76,8 +76,8 @@ int TForm1::OuterWidth() const {
 }
 
 void TForm1::DebugTimerTimer() {
-  MatchState& state = match_->State;
-  if (!showsRecording_ && state.Paused == 0 && state.Half < 3) {
+  const MatchState& state = match_->World.State;
+  if (!showsRecording_ && !Paused && state.Half < 3) {
     const int64_t ticks = TicksDue();
     for (int64_t k = 0; k < ticks; ++k) {
       if (MatchTick(*match_) != 0) ShowScore();
@@ -110,9 +110,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  MatchState& state = match_->State;
-  state.Paused = state.Paused == 0 ? 1 : 0;
-  Button2->setText(state.Paused != 0 ? QStringLiteral("Пуск") : QStringLiteral("Стоп"));
+  Paused = !Paused;
+  Button2->setText(Paused ? QStringLiteral("Пуск") : QStringLiteral("Стоп"));
 }
 
 void TForm1::GameSpeedEditChange() { GameSpeed = StrToIntDef(GameSpeedEdit->text(), 1); }

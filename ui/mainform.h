@@ -134,6 +134,7 @@ class TForm1 : public QWidget {
   std::array<ImageHolder*, MaxShownRobots + 1> Sprites{};  // 0 the ball, i robot i
   std::array<int32_t, MaxShownRobots + 1> SpriteHalfSize{};
   int32_t GameSpeed = 0;
+  bool Paused = false;  // "Стоп" pressed: the timer draws without playing
   double ViewGoalWidth = 0;
   // Each team's library and why it has none (the seated teams' table; tests
   // may change it and seat it again with SeatAgents).

@@ -177,9 +177,7 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
 
 void ReplayPanel::SeekTo(int64_t tick) {
   tick_ = std::clamp<int64_t>(tick, 0, replay_->LastTick());
-  Match& shown = form_.CurrentMatch();
-  static_cast<World&>(shown) = replay_->Seek(tick_);
-  FillSnapshot(shown.Snapshot, shown.Game);
+  Restore(form_.CurrentMatch(), replay_->Seek(tick_));
   Show();
 }
 
@@ -239,7 +237,7 @@ void ReplayPanel::PlayTicks(int64_t ticks) {
 }
 
 void ReplayPanel::Show() {
-  const MatchState& state = form_.CurrentMatch().State;
+  const MatchState& state = form_.CurrentMatch().World.State;
   // The score caption as the live window sets it, on every change.
   if (shownScore_ != std::pair{state.GoalsRight, state.GoalsLeft}) {
     shownScore_ = {state.GoalsRight, state.GoalsLeft};

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/frame_picture.h"
 
 namespace vfoot::ui {
 
@@ -10,7 +9,7 @@ std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecordi
   if (options.Replay.empty()) return std::make_unique<TForm1>(nullptr, options.Dir, nullptr, LivePlay(options));
   auto replay = std::make_unique<record::Replay>(options.Replay);
   if (!replay->Data().Damage.empty()) std::fprintf(stderr, "vfoot: %s\n", replay->Data().Damage.c_str());
-  auto form = std::make_unique<TForm1>(nullptr, options.Dir, CopyForView(replay->Engine()));
+  auto form = std::make_unique<TForm1>(nullptr, options.Dir, record::MatchAt(*replay));
   recording.Panel = std::make_unique<ReplayPanel>(*form, std::move(replay));
   return form;
 }

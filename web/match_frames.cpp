@@ -7,7 +7,8 @@
 
 namespace vfoot::web {
 
-MatchFrames StartFrames(const PGameData& game, const MatchState& state) {
+MatchFrames StartFrames(const MatchModel& model, const World& world) {
+  const MatchParameters& game = model.Parameters;
   MatchFrames frames;
   frames.HalfLength = game.HalfLength;
   frames.Width = game.Width;
@@ -17,17 +18,18 @@ MatchFrames StartFrames(const PGameData& game, const MatchState& state) {
   frames.ViewGoalWidth = 2 * upper - game.Width;
   frames.HalfSpan = static_cast<int32_t>((int64_t{game.FieldRight} - game.FieldLeft) / 2);
   frames.Height = static_cast<int32_t>(int64_t{game.FieldBottom} - game.FieldTop);
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(game.Count, 0)), game.Objects.size());
+  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(game.Count, 0)), world.Bodies.size());
   for (std::size_t i = 0; i < count; ++i) {
-    frames.PixelRadius.push_back(static_cast<int32_t>(std::trunc(game.Objects[i].Radius)));
+    frames.PixelRadius.push_back(static_cast<int32_t>(std::trunc(world.Bodies[i].Radius)));
   }
-  AddFrame(frames, game, state, 0);
+  AddFrame(frames, world, 0);
   return frames;
 }
 
-void AddFrame(MatchFrames& frames, const PGameData& game, const MatchState& state, int32_t goal) {
+void AddFrame(MatchFrames& frames, const World& world, int32_t goal) {
+  const MatchState& state = world.State;
   for (int32_t i = 0; i < frames.BodyCount(); ++i) {
-    const GameObject& o = game.Objects[static_cast<std::size_t>(i)];
+    const GameObject& o = world.Bodies[static_cast<std::size_t>(i)];
     BodyFrame body{o.X, o.Y, NormalizeAngle(Heading(o.Vx, o.Vy)), {}};
     std::copy_n(o.Label, body.Label.size(), body.Label.begin());
     frames.Bodies.push_back(body);

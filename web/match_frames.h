@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/model.h"
 #include "sim/records.h"
 
 namespace vfoot::web {
@@ -58,9 +59,9 @@ struct MatchFrames {
 };
 
 // Geometry and radii from the match as loaded, and its first frame.
-MatchFrames StartFrames(const PGameData& game, const MatchState& state);
+MatchFrames StartFrames(const MatchModel& model, const World& world);
 
 // The frame after one more tick; `goal` is what the tick returned.
-void AddFrame(MatchFrames& frames, const PGameData& game, const MatchState& state, int32_t goal);
+void AddFrame(MatchFrames& frames, const World& world, int32_t goal);
 
 }  // namespace vfoot::web

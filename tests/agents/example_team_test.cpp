@@ -50,9 +50,9 @@ Score PlayHalves(const char* folder) {
     options.Seed = seed;
     auto match = LoadMatch(dir.path(), options);
     match->Agents = teams.Seats();
-    while (match->State.Half == 1) MatchTick(*match);
-    total.team1 += match->State.GoalsRight;
-    total.team2 += match->State.GoalsLeft;
+    while (match->World.State.Half == 1) MatchTick(*match);
+    total.team1 += match->World.State.GoalsRight;
+    total.team2 += match->World.State.GoalsLeft;
   }
   return total;
 }

@@ -30,8 +30,8 @@ class AgentMatch : public ::testing::Test {
     teams = std::make_unique<InProcessTeams>(agents);
     match->Agents = teams->Seats();
   }
-  std::string LabelOf(int32_t i) const { return std::string(match->Game.Objects[i].Label, 5); }
-  const GameObject& Body(int32_t i) const { return match->Game.Objects[i]; }
+  std::string LabelOf(int32_t i) const { return std::string(match->World.Bodies[i].Label, 5); }
+  const GameObject& Body(int32_t i) const { return match->World.Bodies[i]; }
 
   AgentTable agents;
   std::unique_ptr<InProcessTeams> teams;

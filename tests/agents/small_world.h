@@ -5,22 +5,24 @@
 #include <cstring>
 
 #include "protocol/snapshot.h"
+#include "sim/model.h"
 #include "sim/records.h"
 
 namespace vfoot::testing {
 
 struct SmallWorld {
-  explicit SmallWorld(int32_t count) : Game(count), Block(count) {
-    Game.Count = count;
-    Game.Team1Count = (count - 1) / 2;
-    Game.HalfLength = 150;
-    Game.Width = 300;
-    Game.GoalWidth = 100;
-    Game.MaxRobotSpeed = 4;
-    Game.MaxAccel = 3;
-    Game.MaxOmega = 2;
+  explicit SmallWorld(int32_t count) : State(count), Block(count) {
+    MatchParameters& game = Model.Parameters;
+    game.Count = count;
+    game.Team1Count = (count - 1) / 2;
+    game.HalfLength = 150;
+    game.Width = 300;
+    game.GoalWidth = 100;
+    game.MaxRobotSpeed = 4;
+    game.MaxAccel = 3;
+    game.MaxOmega = 2;
     for (int32_t i = 0; i < count; ++i) {
-      GameObject& body = Game.Objects[i];
+      GameObject& body = State.Bodies[i];
       body.X = -100.0 + 10 * i;
       body.Y = 50.0 + 5 * i;
       body.Vx = 0;
@@ -32,9 +34,10 @@ struct SmallWorld {
     }
     Fill();
   }
-  void Fill() { FillSnapshot(Block, Game); }
+  void Fill() { FillSnapshot(Block, Model, State); }
 
-  PGameData Game;
+  MatchModel Model;  // the parameters only: no formation
+  World State;
   WorldSnapshot Block;
 };
 

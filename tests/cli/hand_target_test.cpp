@@ -17,7 +17,7 @@ TEST(AimHand, TheSteeredRobotClosesOnTargetsOnEverySide) {
     LoadOptions options;
     options.Seed = 3;
     auto match = LoadMatch(VFOOT_MATCH_DIR, options);
-    const GameObject& robot = match->Game.Objects[2];
+    const GameObject& robot = match->World.Bodies[2];
     const double tx = robot.X + offset[0];
     const double ty = robot.Y + offset[1];
     cli::AimHand(*match, 2, tx, ty);

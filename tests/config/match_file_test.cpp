@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "config/readers.h"
-#include "tests/support/model_world.h"
-#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchFolder;
 
 // A valid "arg.cfg": every line a different value so that a mix-up of lines
 // shows (notably lines 13 and 14).
@@ -33,7 +30,8 @@ struct Loaded {
   bool sizesRead = false;
   bool parametersRead = false;
   int32_t team1 = -1, team2 = -1;
-  std::unique_ptr<testing::ModelWorld> world;
+  MatchParameters parameters;
+  Face formation;
   ConfigFailure failure;
 };
 
@@ -45,16 +43,14 @@ Loaded Load(const Overrides& overrides, int lineCount = 22) {
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
 
-  ScratchFolder dir;
-  dir.Write("arg.cfg", content);
   Config config;
-  ReadLines(config, dir.path(), "arg.cfg");
+  StoreLines(config, content, "arg.cfg");
   Loaded loaded;
   loaded.sizesRead = ReadTeamSizes(config, loaded.team1, loaded.team2);
   if (loaded.sizesRead) {
-    loaded.world = std::make_unique<testing::ModelWorld>(loaded.team1 + loaded.team2 + 1);
-    loaded.world->Game.Team1Count = loaded.team1;
-    loaded.parametersRead = ReadMatchParameters(config, loaded.world->Game, loaded.world->Face);
+    loaded.formation = Face(loaded.team1 + loaded.team2 + 1);
+    loaded.parameters.Team1Count = loaded.team1;
+    loaded.parametersRead = ReadMatchParameters(config, loaded.parameters, loaded.formation);
   }
   loaded.failure = config.Failure;
   FreeLines(config);
@@ -66,8 +62,8 @@ TEST(ReadMatchParameters, EveryLineToItsField) {
   ASSERT_TRUE(m.sizesRead && m.parametersRead) << m.failure.Reason;
   EXPECT_EQ(m.team1, 2);
   EXPECT_EQ(m.team2, 2);
-  const PGameData& g = m.world->Game;
-  const Face& f = m.world->Face;
+  const MatchParameters& g = m.parameters;
+  const Face& f = m.formation;
   EXPECT_EQ(g.StallLimit, 3);
   EXPECT_EQ(g.Seed, 4);
   EXPECT_EQ(g.FieldLeft, 5);
@@ -95,15 +91,15 @@ TEST(ReadMatchParameters, EveryLineToItsField) {
 struct ValueCase {
   const char* name;
   Overrides overrides;
-  std::function<double(const World&)> field;
+  std::function<double(const MatchParameters&)> field;
   double expected;
 };
 
 TEST(ReadMatchParameters, ValueForms) {
-  auto fieldRight = [](const World& w) { return double(w.Game.FieldRight); };
-  auto stallLimit = [](const World& w) { return double(w.Game.StallLimit); };
-  auto seed = [](const World& w) { return double(w.Game.Seed); };
-  auto halfLength = [](const World& w) { return w.Game.HalfLength; };
+  auto fieldRight = [](const MatchParameters& g) { return double(g.FieldRight); };
+  auto stallLimit = [](const MatchParameters& g) { return double(g.StallLimit); };
+  auto seed = [](const MatchParameters& g) { return double(g.Seed); };
+  auto halfLength = [](const MatchParameters& g) { return g.HalfLength; };
   const ValueCase cases[] = {
       {"expression, derived edge", {{5, "Left (20)"}, {8, "Half length (2*150)"}}, fieldRight, 620},
       {"derived edge truncated", {{5, "Left (10)"}, {8, "Half length (150.7)"}}, fieldRight, 311},
@@ -119,7 +115,7 @@ TEST(ReadMatchParameters, ValueForms) {
   for (const ValueCase& c : cases) {
     Loaded m = Load(c.overrides);
     ASSERT_TRUE(m.sizesRead && m.parametersRead) << c.name << ": " << m.failure.Reason;
-    EXPECT_EQ(c.field(*m.world), c.expected) << c.name;
+    EXPECT_EQ(c.field(m.parameters), c.expected) << c.name;
   }
 }
 

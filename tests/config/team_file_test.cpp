@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "config/config_error.h"
 #include "config/readers.h"
-#include "tests/support/model_world.h"
-#include "tests/support/scratch_folder.h"
 
 namespace vfoot {
 namespace {
 
-using testing::ScratchFolder;
 
 struct Row {
   double radius, mass, x, y, vx, vy;
@@ -37,22 +33,22 @@ void ExpectRow(const Face& f, int i, const Row& r, const std::string& what) {
 // A world with two robots per team whose ball row holds values the reader
 // must reset.
 struct TeamFileTest : ::testing::Test {
-  ScratchFolder dir;
-  testing::ModelWorld world{5};
+  MatchParameters parameters;
+  Face formation{5};
   Config config;
 
   void SetUp() override {
-    world.Game.Team1Count = 2;
-    world.Face.StartVx[0] = 9;
-    world.Face.StartVy[0] = 9;
-    world.Face.Tag[0] = 9;
+    parameters.Team1Count = 2;
+    formation.StartVx[0] = 9;
+    formation.StartVy[0] = 9;
+    formation.Tag[0] = 9;
   }
 
   bool Read(int team, const std::string& name, const std::vector<std::string>& lines) {
     std::string content;
     for (const std::string& line : lines) content += line + "\n";
-    dir.Write(name, content);
-    return ReadTeamFile(config, world.Game, world.Face, team, dir.path(), name);
+    StoreLines(config, content, name);
+    return ReadTeamFile(config, parameters, formation, team);
   }
 };
 
@@ -79,14 +75,14 @@ TEST_F(TeamFileTest, RobotLineForms) {
   for (const LineCase& c : cases) {
     ASSERT_TRUE(Read(1, "TEAM1.cfg", {"header", c.line, " 2 5 10 -100 -50 0 0 8"}))
         << c.line << ": " << config.Failure.Reason;
-    ExpectRow(world.Face, 1, c.expected, c.line);
+    ExpectRow(formation, 1, c.expected, c.line);
   }
 }
 
 TEST_F(TeamFileTest, TeamsFillTheirRowsAndSides) {
   ASSERT_TRUE(Read(1, "TEAM1.cfg", {"header", "ROBOT 1 5 10 -100 50 0 0 7", " 2 5 10 -100 -50 0 0 8", "1/0 ((("}));
   ASSERT_TRUE(Read(2, "TEAM2.cfg", {"header", "R 3 6 11 100 50 1 2 9", "R 4 7 12 100 -50 3 4 10"}));
-  const Face& f = world.Face;
+  const Face& f = formation;
   ExpectRow(f, 1, {5, 10, -100, 50, 0, 0, 7}, "team 1 robot 1");
   ExpectRow(f, 2, {5, 10, -100, -50, 0, 0, 8}, "team 1 robot 2");
   ExpectRow(f, 3, {6, 11, 100, 50, 1, 2, 9}, "team 2 robot 1");
@@ -98,11 +94,11 @@ TEST_F(TeamFileTest, TeamsFillTheirRowsAndSides) {
 }
 
 TEST_F(TeamFileTest, NoRobotsStillResetsTheBall) {
-  world.Game.Team1Count = 0;
+  parameters.Team1Count = 0;
   ASSERT_TRUE(Read(1, "TEAM1.cfg", {"header"}));
-  EXPECT_EQ(world.Face.StartVx[0], 0);
-  EXPECT_EQ(world.Face.StartVy[0], 0);
-  EXPECT_EQ(world.Face.Tag[0], 0);
+  EXPECT_EQ(formation.StartVx[0], 0);
+  EXPECT_EQ(formation.StartVy[0], 0);
+  EXPECT_EQ(formation.Tag[0], 0);
 }
 
 // Written as one value but read as two: said once, naming what splits it;
@@ -156,10 +152,6 @@ TEST_F(TeamFileTest, Refusals) {
     EXPECT_EQ(config.Failure.Text, c.expected.Text) << c.expected.Reason;
     EXPECT_EQ(config.Failure.Reason, c.expected.Reason);
   }
-}
-
-TEST_F(TeamFileTest, MissingFileThrowsCannotOpen) {
-  EXPECT_THROW(ReadTeamFile(config, world.Game, world.Face, 1, dir.path(), "TEAM1.cfg"), ConfigError);
 }
 
 }  // namespace

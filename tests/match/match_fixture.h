@@ -1,6 +1,7 @@
 // A small match built in code, for tests of the tick.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "match/match.h"
@@ -9,11 +10,13 @@ namespace vfoot::testing {
 
 // n robots per team on a 600 x 300 field, robots at rest spread over their
 // halves, the ball at the centre; parameters generous enough that commands
-// are not clamped unless a test lowers the limits.
-inline std::unique_ptr<Match> MakeMatch(int32_t perTeam, int32_t seed = 1) {
+// are not clamped unless `adjust` lowers the limits (it may change any
+// parameter before the model is made).
+inline std::unique_ptr<Match> MakeMatch(int32_t perTeam, int32_t seed = 1,
+                                        const std::function<void(MatchParameters&)>& adjust = {}) {
   const int32_t count = 2 * perTeam + 1;
-  auto m = std::make_unique<Match>(count);
-  PGameData& g = m->Game;
+  MatchParameters g;
+  g.Count = count;
   g.Team1Count = perTeam;
   g.StallLimit = 5;
   g.Seed = seed;
@@ -33,7 +36,8 @@ inline std::unique_ptr<Match> MakeMatch(int32_t perTeam, int32_t seed = 1) {
   g.MaxOmega = 1000;
   g.MaxAccel = 100000;
   g.HalfDuration = 45;
-  Face& f = m->Face;
+  if (adjust) adjust(g);
+  Face f(count);
   f.Radius[0] = 4;
   f.Mass[0] = 1;
   f.StartX[0] = 0;
@@ -50,12 +54,16 @@ inline std::unique_ptr<Match> MakeMatch(int32_t perTeam, int32_t seed = 1) {
     f.StartVy[i] = RestMarker;
     f.Tag[i] = i;
   }
-  g.Team1 = 1;
-  g.Team2 = 1 + perTeam;
-  RandomSeed(m->Random, static_cast<uint32_t>(seed));
-  PlaceKickoff(m->Face, g, m->Random);
-  StartMatch(*m);
-  return m;
+  MatchModel model(g, std::move(f));
+  World kickoff = Kickoff(model, static_cast<uint32_t>(seed));
+  return std::make_unique<Match>(std::move(model), std::move(kickoff), seed);
+}
+
+// Changes the state of `match` by `edit` and publishes it, as a restore does.
+inline void EditState(Match& match, const std::function<void(World&)>& edit) {
+  World world = match.World;
+  edit(world);
+  Restore(match, world);
 }
 
 }  // namespace vfoot::testing

@@ -30,13 +30,13 @@ TEST_P(BallStallLevelTest, GradesTheBall) {
   auto m = MakeMatch(1);
   // HalfLength 300, Width 300, GoalWidth 80: mouth band 98..202 with the
   // 12-unit margins; ball radius 4, MaxRobotSpeed 50.
-  GameObject& ball = m->Game.Objects[0];
+  GameObject& ball = m->World.Bodies[0];
   const StallCase& c = GetParam();
   ball.X = c.x;
   ball.Y = c.y;
   ball.Vx = c.vx;
   ball.Vy = c.vy;
-  EXPECT_EQ(BallStallLevel(m->Game), c.level);
+  EXPECT_EQ(BallStallLevel(m->Model, m->World), c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         StallCase{"LeftEndLineBelowBandAtRest", -296, 50, 0, RestMarker, 1},
         StallCase{"LeftEndLineAtExactlyAThirdOfRobotSpeed", -296, 50, 0, 50.0 / 3, 0},
         StallCase{"LeftEndLineInsideMouthBand", -296, 100, 0, 0, 0},
+        // Within the 12 units beside the mouth, though not within 10.
+        StallCase{"LeftEndLineAtTheLowerEdgeOfTheBand", -296, 99, 0, 0, 0},
+        StallCase{"RightEndLineAtTheUpperEdgeOfTheBand", 296, 201, 0, 0, 0},
+        StallCase{"LeftEndLineJustBelowTheBand", -296, 97.5, 0, 0, 1},
         StallCase{"RightEndLineAboveBandSlow", 296, 250, 0, 1, 1},
         StallCase{"AlongBottomTouchLineSlow", 0, 5, 1, 0, 1},
         StallCase{"AlongTopTouchLineFast", 0, 295, 40, 0, 0},
@@ -56,85 +60,82 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Clock, halves, stall rule -------------------------------------------
 
 TEST(MatchTick, HalfEndsOnTheFirstTickPastTheDuration) {
-  auto m = MakeMatch(1);
-  m->Game.HalfDuration = 45;
-  m->Game.StallLimit = 1000;
+  auto m = MakeMatch(1, 1, [](MatchParameters& g) {
+    g.HalfDuration = 45;
+    g.StallLimit = 1000;
+  });
   // The tick on which the accumulated clock first exceeds 45.
   int expectedTicks = 0;
   for (double clock = 0; clock <= 45; clock += 0.05) ++expectedTicks;
 
   int ticks = 0;
-  while (m->State.Half == 1) {
+  while (m->World.State.Half == 1) {
     MatchTick(*m, 0.05);
     ++ticks;
-    if (m->State.Half == 1) {
-      EXPECT_EQ(m->State.Minutes, static_cast<int>(m->State.Clock) / 60);
-      EXPECT_EQ(m->State.Seconds, static_cast<int>(m->State.Clock) % 60);
+    if (m->World.State.Half == 1) {
+      EXPECT_EQ(m->World.State.Minutes, static_cast<int>(m->World.State.Clock) / 60);
+      EXPECT_EQ(m->World.State.Seconds, static_cast<int>(m->World.State.Clock) % 60);
     }
   }
   EXPECT_EQ(ticks, expectedTicks);
-  EXPECT_EQ(m->State.Clock, 0);
-  EXPECT_EQ(m->State.Minutes, 0);
-  EXPECT_EQ(m->State.Seconds, 0);
-  EXPECT_EQ(m->State.Half, 2);
-  for (int32_t i = 1; i < m->Game.Count; ++i) {
-    EXPECT_EQ(m->Game.Objects[i].X, m->Face.StartX[i]);
-    EXPECT_EQ(m->Game.Objects[i].Y, m->Face.StartY[i]);
+  EXPECT_EQ(m->World.State.Clock, 0);
+  EXPECT_EQ(m->World.State.Minutes, 0);
+  EXPECT_EQ(m->World.State.Seconds, 0);
+  EXPECT_EQ(m->World.State.Half, 2);
+  for (int32_t i = 1; i < m->Model.Parameters.Count; ++i) {
+    EXPECT_EQ(m->World.Bodies[i].X, m->Model.Formation.StartX[i]);
+    EXPECT_EQ(m->World.Bodies[i].Y, m->Model.Formation.StartY[i]);
   }
 
-  while (m->State.Half == 2) MatchTick(*m, 0.05);
-  EXPECT_EQ(m->State.Half, 3);
+  while (m->World.State.Half == 2) MatchTick(*m, 0.05);
+  EXPECT_EQ(m->World.State.Half, 3);
   for (int k = 0; k < 1000; ++k) MatchTick(*m, 0.05);
-  EXPECT_EQ(m->State.Half, 3);
-  EXPECT_GT(m->State.Clock, 45);
+  EXPECT_EQ(m->World.State.Half, 3);
+  EXPECT_GT(m->World.State.Clock, 45);
 }
 
 TEST(MatchTick, ZeroHalfDurationNeverEndsAHalf) {
-  auto m = MakeMatch(1);
-  m->Game.HalfDuration = 0;
+  auto m = MakeMatch(1, 1, [](MatchParameters& g) { g.HalfDuration = 0; });
   double clock = 0;
   for (int k = 0; k < 2000; ++k) {
     MatchTick(*m, 0.05);
     clock += 0.05;
   }
-  EXPECT_EQ(m->State.Half, 1);
-  EXPECT_EQ(m->State.Clock, clock);
-  EXPECT_EQ(m->State.Minutes, static_cast<int>(clock) / 60);
-  EXPECT_EQ(m->State.Seconds, static_cast<int>(clock) % 60);
+  EXPECT_EQ(m->World.State.Half, 1);
+  EXPECT_EQ(m->World.State.Clock, clock);
+  EXPECT_EQ(m->World.State.Minutes, static_cast<int>(clock) / 60);
+  EXPECT_EQ(m->World.State.Seconds, static_cast<int>(clock) % 60);
 }
 
 TEST(MatchTick, StallLimitZeroRestartsEveryTick) {
-  auto m = MakeMatch(1);
-  m->Game.StallLimit = 0;
-  GameObject& robot = m->Game.Objects[1];
+  auto m = MakeMatch(1, 1, [](MatchParameters& g) { g.StallLimit = 0; });
+  GameObject& robot = m->World.Bodies[1];
   robot.Vx = 20;
   robot.Vy = 0;
   MatchTick(*m, 0.05);
-  EXPECT_EQ(robot.X, m->Face.StartX[1]);
-  EXPECT_EQ(m->State.StallCounter, 0);
+  EXPECT_EQ(robot.X, m->Model.Formation.StartX[1]);
+  EXPECT_EQ(m->World.State.StallCounter, 0);
 }
 
 TEST(MatchTick, StallCounterAddsLevelsAndResetsOnLevelZero) {
-  auto m = MakeMatch(1);
-  m->Game.StallLimit = 10;
-  GameObject& ball = m->Game.Objects[0];
+  auto m = MakeMatch(1, 1, [](MatchParameters& g) { g.StallLimit = 10; });
+  GameObject& ball = m->World.Bodies[0];
   ball.X = -290;
   ball.Y = 290;
   ball.Vx = 0;
   ball.Vy = 0;
   MatchTick(*m, 0.05);
   MatchTick(*m, 0.05);
-  EXPECT_EQ(m->State.StallCounter, 4);
+  EXPECT_EQ(m->World.State.StallCounter, 4);
   ball.X = 0;
   ball.Y = 150;
   MatchTick(*m, 0.05);
-  EXPECT_EQ(m->State.StallCounter, 0);
+  EXPECT_EQ(m->World.State.StallCounter, 0);
 }
 
 TEST(MatchTick, CornerBallRestartsAfterStallLimitSeconds) {
-  auto m = MakeMatch(1);
-  m->Game.StallLimit = 1;  // 40 levels: 20 ticks in a corner
-  GameObject& ball = m->Game.Objects[0];
+  auto m = MakeMatch(1, 1, [](MatchParameters& g) { g.StallLimit = 1; });  // 40 levels: 20 ticks in a corner
+  GameObject& ball = m->World.Bodies[0];
   int ticks = 0;
   do {
     ball.X = -290;
@@ -143,22 +144,22 @@ TEST(MatchTick, CornerBallRestartsAfterStallLimitSeconds) {
     ball.Vy = 0;
     MatchTick(*m, 0.05);
     ++ticks;
-  } while (m->State.StallCounter != 0 && ticks < 100);
+  } while (m->World.State.StallCounter != 0 && ticks < 100);
   EXPECT_EQ(ticks, 20);
   EXPECT_NEAR(ball.X, 0, 26);  // back at the kickoff spot
 }
 
 TEST(MatchTick, ScoringTickKeepsTheStallCounter) {
   auto m = MakeMatch(1);
-  m->State.StallCounter = 7;
-  GameObject& ball = m->Game.Objects[0];
+  m->World.State.StallCounter = 7;
+  GameObject& ball = m->World.Bodies[0];
   ball.X = 300 - 4 - 0.5;
   ball.Y = 150;
   ball.Vx = 30;
   ball.Vy = 0;
   EXPECT_EQ(MatchTick(*m, 0.05), 1);
-  EXPECT_EQ(m->State.GoalsRight, 1);
-  EXPECT_EQ(m->State.StallCounter, 7);
+  EXPECT_EQ(m->World.State.GoalsRight, 1);
+  EXPECT_EQ(m->World.State.StallCounter, 7);
 }
 
 // --- Agent phase ------------------------------------------------------------
@@ -177,8 +178,8 @@ AgentProbe probe;
 void ProbeAgent(void* block, int32_t number, double* turn, double* accel) {
   // Fresh: the world as it stood before the tick, plus the labels of the
   // robots already called this tick (the bodies take them only in the step).
-  WorldSnapshot fresh(probe.match->Game.Count);
-  FillSnapshot(fresh, probe.match->Game);
+  WorldSnapshot fresh(probe.match->Model.Parameters.Count);
+  FillSnapshot(fresh, probe.match->Model, probe.match->World);
   if (probe.ownLabel) {
     for (int32_t earlier : probe.numbers) std::memcpy(fresh.Label(earlier), probe.ownLabel, 5);
   }
@@ -221,8 +222,8 @@ TEST_F(AgentPhaseTest, CommandsBecomePerSecondByDivision) {
   probe.accel = 0.0037;
   MatchTick(*match, 0.05);
   for (int32_t i = 1; i <= 4; ++i) {
-    EXPECT_EQ(match->Game.Objects[i].Omega, 0.0123 / 0.05);
-    EXPECT_EQ(match->Game.Objects[i].Accel, 0.0037 / 0.05 / 0.05);
+    EXPECT_EQ(match->World.Bodies[i].Omega, 0.0123 / 0.05);
+    EXPECT_EQ(match->World.Bodies[i].Accel, 0.0037 / 0.05 / 0.05);
   }
 }
 
@@ -230,27 +231,27 @@ TEST_F(AgentPhaseTest, OwnLabelsLastAndForeignWritesDoNot) {
   probe.ownLabel = "Ace01";
   probe.foreignLabel = "Fake!";
   MatchTick(*match, 0.05);
-  for (int32_t i = 1; i <= 4; ++i) EXPECT_STREQ(match->Game.Objects[i].Label, "Ace01");
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_STREQ(match->World.Bodies[i].Label, "Ace01");
   EXPECT_EQ(std::memcmp(SnapshotLabel(match->Snapshot, 1), "Ace01", 5), 0);
 
   KickoffReset(*match);
-  for (int32_t i = 1; i <= 4; ++i) EXPECT_STREQ(match->Game.Objects[i].Label, "Robot");
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_STREQ(match->World.Bodies[i].Label, "Robot");
 }
 
 TEST_F(AgentPhaseTest, MissingAgentsGiveZeroCommandsEveryTick) {
   match->Agents = {nullptr, nullptr};
-  match->Game.Objects[1].Accel = 5;
-  match->Game.Objects[1].Omega = 5;
+  match->World.Bodies[1].Accel = 5;
+  match->World.Bodies[1].Omega = 5;
   MatchTick(*match, 0.05);
-  EXPECT_EQ(match->Game.Objects[1].Accel, 0);
-  EXPECT_EQ(match->Game.Objects[1].Omega, 0);
+  EXPECT_EQ(match->World.Bodies[1].Accel, 0);
+  EXPECT_EQ(match->World.Bodies[1].Omega, 0);
 }
 
 TEST_F(AgentPhaseTest, BlockAfterTheTickShowsTheStateAfterTheStep) {
   probe.accel = 0.01;
   MatchTick(*match, 0.05);
-  WorldSnapshot fresh(match->Game.Count);
-  FillSnapshot(fresh, match->Game);
+  WorldSnapshot fresh(match->Model.Parameters.Count);
+  FillSnapshot(fresh, match->Model, match->World);
   EXPECT_EQ(std::memcmp(match->Snapshot.Data(), fresh.Data(), fresh.Size()), 0);
 }
 

@@ -45,7 +45,7 @@ TEST(SnapshotLayout, HeaderFieldsAtTheirOffsets) {
 
 TEST(SnapshotLayout, RecordFieldsAtTheirOffsets) {
   SmallWorld world(3);
-  GameObject& robot = world.Game.Objects[2];
+  GameObject& robot = world.State.Bodies[2];
   robot.X = -12.5;
   robot.Y = 77.25;
   robot.Vx = 3;
@@ -97,8 +97,8 @@ TEST(SnapshotLayout, HeadingsAreFoldedIntoOneTurnAndSpeedsPerStep) {
   for (const HeadingCase& c : cases) {
     SCOPED_TRACE(c.name);
     SmallWorld world(2);
-    world.Game.Objects[1].Vx = c.vx;
-    world.Game.Objects[1].Vy = c.vy;
+    world.State.Bodies[1].Vx = c.vx;
+    world.State.Bodies[1].Vy = c.vy;
     world.Fill();
     const double heading = ReadDouble(world.Block, RecordAt(1) + 24);
     EXPECT_EQ(ReadDouble(world.Block, RecordAt(1) + 16), c.speedStep);
@@ -120,19 +120,19 @@ TEST(SnapshotLayout, RefillEqualsAFreshFillWhateverTheBlockRemembers) {
   };
   SmallWorld world(3);
   SmallWorld other(3);
-  other.Game.Objects[1].Vx = 5;
-  other.Game.Objects[1].Vy = 12;
+  other.State.Bodies[1].Vx = 5;
+  other.State.Bodies[1].Vy = 12;
   other.Fill();
   WorldSnapshot remembering(3);
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
-    world.Game.Objects[1].Vx = c.vx;
-    world.Game.Objects[1].Vy = c.vy;
+    world.State.Bodies[1].Vx = c.vx;
+    world.State.Bodies[1].Vy = c.vy;
     world.Fill();
     remembering.RememberMotionOf(other.Block);
-    FillSnapshot(remembering, world.Game);
+    FillSnapshot(remembering, world.Model, world.State);
     WorldSnapshot fresh(3);
-    FillSnapshot(fresh, world.Game);
+    FillSnapshot(fresh, world.Model, world.State);
     EXPECT_EQ(std::memcmp(world.Block.Data(), fresh.Data(), fresh.Size()), 0);
     EXPECT_EQ(std::memcmp(remembering.Data(), fresh.Data(), fresh.Size()), 0);
     other.Block.RememberMotionOf(world.Block);  // next round: remembers this round's bodies
@@ -142,7 +142,7 @@ TEST(SnapshotLayout, RefillEqualsAFreshFillWhateverTheBlockRemembers) {
 TEST(SnapshotLayout, FillWritesOnlyTheRecordsTheBlockHolds) {
   SmallWorld world(5);
   WorldSnapshot small(2);
-  FillSnapshot(small, world.Game);  // ASan reports any write past the 196 bytes
+  FillSnapshot(small, world.Model, world.State);  // ASan reports any write past the 196 bytes
   EXPECT_EQ(ReadInt16(small, 8), 4);
   EXPECT_EQ(ReadDouble(small, RecordAt(1)), -90.0);
 }

@@ -54,6 +54,16 @@ TEST(ReplayProgram, VerifiesTheFixture) {
                        "\n");
 }
 
+// A recording's match is rebuilt from its texts in memory: no scratch
+// folder is needed, so a TMPDIR that is no folder changes nothing.
+TEST(ReplayProgram, RebuildsTheMatchWithoutAScratchFolder) {
+  for (const std::string& command : {Replayer + " fixture.vfr --verify",
+                                      Runner + " --from fixture.vfr --at 600 --ticks 5"}) {
+    const ProgramResult r = InFixture("TMPDIR=\"$PWD/fixture.vfr\" " + command);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+  }
+}
+
 TEST(ReplayProgram, ExportsTicksAsJsonAndCsv) {
   const ProgramResult json = InFixture(Replayer + " fixture.vfr --json --from 470 --to 480");
   ASSERT_EQ(json.status, 0) << json.err;

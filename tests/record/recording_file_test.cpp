@@ -97,7 +97,7 @@ TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
   options.Seed = 9;
   auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
   match->Hand.HandNumber = -1;
-  std::vector<World> live{*match};
+  std::vector<World> live{match->World};
   {
     Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
     for (int t = 1; t <= 250; ++t) {
@@ -107,7 +107,7 @@ TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
         KickoffReset(*match);
         recorder.Reset(*match);
       }
-      live.push_back(*match);
+      live.push_back(match->World);
     }
     recorder.Finish(*match);
   }
@@ -118,8 +118,8 @@ TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
 
   const fs::path on = path.string() + ".on";
   {
-    auto resumed = LoadRecordedMatch(replay.Data());
-    static_cast<World&>(*resumed) = replay.Seek(180);
+    replay.Seek(180);
+    auto resumed = MatchAt(replay);
     Recorder recorder(on, replay.Data(), 180, *resumed, {});
     for (int t = 181; t <= 250; ++t) {
       if (t == 201) {

@@ -41,20 +41,20 @@ struct LiveMatch {
     match->Agents = teams.Seats();
     match->Hand.HandNumber = -1;
     const AgentCallScope scope;
-    States.push_back(*match);
+    States.push_back(match->World);
     for (int64_t t = 1; t <= vfoot::testing::FixtureTicks; ++t) {
-      const GameObject before = match->Game.Objects[0];
-      const int16_t half = match->State.Half;
+      const GameObject before = match->World.Bodies[0];
+      const int16_t half = match->World.State.Half;
       const int32_t goal = MatchTick(*match);
-      const GameObject& ball = match->Game.Objects[0];
+      const GameObject& ball = match->World.Bodies[0];
       if (goal != 0) {
         GoalTicks.push_back(t);
-      } else if (match->State.Half != half) {
+      } else if (match->World.State.Half != half) {
         HalfTicks.push_back(t);
       } else if (std::abs(ball.X - before.X) + std::abs(ball.Y - before.Y) > 20) {
         StallTicks.push_back(t);  // the ball put back to the kickoff spot
       }
-      States.push_back(*match);
+      States.push_back(match->World);
     }
   }
 };
@@ -118,8 +118,10 @@ const Tampering Tamperings[] = {
     {"keyframe", 900,
      [](Recording& r, int64_t t) {
        Keyframe& key = r.Keyframes[static_cast<std::size_t>(t / 100)];
-       key.State.Game.Objects[0].X += 1e-9;
-       key.Hash = StateHash(key.State);
+       key.State.Bodies[0].X += 1e-9;
+       MatchModel model;
+       model.Parameters = key.Parameters;
+       key.Hash = StateHash(model, key.State);
      }},
     {"kickoff", 0, [](Recording& r, int64_t) { r.Keyframes[0].State.Random.State ^= 1; }},
     {"final hash", vfoot::testing::FixtureTicks, [](Recording& r, int64_t) { r.FinalHash ^= 1; }},

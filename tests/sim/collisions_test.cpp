@@ -40,10 +40,10 @@ TEST(SeparateOverlaps, OverlappingPairEndsExactlyTouchingHeavierMovingLess) {
   };
   for (const OverlapCase& c : cases) {
     World w(2);
-    w.Game.Objects = {Disc(c.px, c.py, 3, -2, 4, c.pMass), Disc(c.qx, c.qy, 1, 1, 8, c.qMass)};
-    SeparateOverlaps(w.Game);
-    const GameObject& p = w.Game.Objects[0];
-    const GameObject& q = w.Game.Objects[1];
+    w.Bodies = {Disc(c.px, c.py, 3, -2, 4, c.pMass), Disc(c.qx, c.qy, 1, 1, 8, c.qMass)};
+    SeparateOverlaps(w.Bodies);
+    const GameObject& p = w.Bodies[0];
+    const GameObject& q = w.Bodies[1];
     EXPECT_NEAR(DistanceBetween(p.X, p.Y, q.X, q.Y), 12, 1e-12) << c.what;
     const double moveP = DistanceBetween(p.X, p.Y, c.px, c.py);
     const double moveQ = DistanceBetween(q.X, q.Y, c.qx, c.qy);
@@ -57,21 +57,21 @@ TEST(SeparateOverlaps, OverlappingPairEndsExactlyTouchingHeavierMovingLess) {
 TEST(SeparateOverlaps, TouchingOrSeparatePairsStayPut) {
   for (double gap : {12.0, 12.5}) {
     World w(2);
-    w.Game.Objects = {Disc(0, 0, 0, 0, 4), Disc(gap, 0, 0, 0, 8)};
-    SeparateOverlaps(w.Game);
-    EXPECT_EQ(w.Game.Objects[0].X, 0);
-    EXPECT_EQ(w.Game.Objects[1].X, gap);
-    EXPECT_EQ(w.Game.Objects[1].Y, 0);
+    w.Bodies = {Disc(0, 0, 0, 0, 4), Disc(gap, 0, 0, 0, 8)};
+    SeparateOverlaps(w.Bodies);
+    EXPECT_EQ(w.Bodies[0].X, 0);
+    EXPECT_EQ(w.Bodies[1].X, gap);
+    EXPECT_EQ(w.Bodies[1].Y, 0);
   }
 }
 
 TEST(SeparateOverlaps, CoincidentCentresSeparateAlongPlusY) {
   World w(2);
-  w.Game.Objects = {Disc(0, 150, 0, 0, 5, 1), Disc(0.0005, 149.9995, 0, 0, 5, 3)};
+  w.Bodies = {Disc(0, 150, 0, 0, 5, 1), Disc(0.0005, 149.9995, 0, 0, 5, 3)};
   const double overlap = 10 - std::hypot(0.0005, 0.0005);
-  SeparateOverlaps(w.Game);
-  const GameObject& p = w.Game.Objects[0];
-  const GameObject& q = w.Game.Objects[1];
+  SeparateOverlaps(w.Bodies);
+  const GameObject& p = w.Bodies[0];
+  const GameObject& q = w.Bodies[1];
   EXPECT_NEAR(p.Y, 150 + overlap * 3 / 4, 1e-12);  // lower index goes up
   EXPECT_NEAR(q.Y, 149.9995 - overlap / 4, 1e-12);
   EXPECT_NEAR(p.X, 0, 1e-9);
@@ -82,11 +82,11 @@ TEST(SeparateOverlaps, LaterPairsSeeEarlierMoves) {
   // Body 1 is pushed into body 2 by the first pair; the pair (1, 2) only
   // overlaps because of that move.
   World w(3);
-  w.Game.Objects = {Disc(0, 0, 0, 0, 5), Disc(8, 0, 0, 0, 5), Disc(18.5, 0, 0, 0, 5)};
-  SeparateOverlaps(w.Game);
-  EXPECT_NEAR(w.Game.Objects[0].X, -1, 1e-12);
-  EXPECT_NEAR(w.Game.Objects[1].X, 8.75, 1e-12);
-  EXPECT_NEAR(w.Game.Objects[2].X, 18.75, 1e-12);
+  w.Bodies = {Disc(0, 0, 0, 0, 5), Disc(8, 0, 0, 0, 5), Disc(18.5, 0, 0, 0, 5)};
+  SeparateOverlaps(w.Bodies);
+  EXPECT_NEAR(w.Bodies[0].X, -1, 1e-12);
+  EXPECT_NEAR(w.Bodies[1].X, 8.75, 1e-12);
+  EXPECT_NEAR(w.Bodies[2].X, 18.75, 1e-12);
 }
 
 struct ImpactCase {
@@ -141,7 +141,7 @@ TEST(PairImpacts, HeadOnContactsExchangeMomentumWithThePairRestitution) {
   };
   for (const HeadOnCase& c : cases) {
     StepWorldFixture f(3);
-    PGameData& g = f.world.Game;
+    MatchParameters& g = f.model.Parameters;
     g.MaxDepth = c.maxDepth;
     g.BallElasticity = c.ballElasticity;
     g.RobotElasticity = c.robotElasticity;
@@ -189,7 +189,7 @@ TEST(SplitStep, ContactsNearAThirdBodyOrAWallSplitTheStep) {
   };
   for (const SplitCase& c : cases) {
     StepWorldFixture f(c.count);
-    PGameData& g = f.world.Game;
+    MatchParameters& g = f.model.Parameters;
     g.MaxDepth = c.maxDepth;
     g.BallElasticity = 1;
     g.BallFriction = 0.5;
@@ -229,10 +229,10 @@ TEST(SplitStep, ContactsNearAThirdBodyOrAWallSplitTheStep) {
 // scores in the first half step, so the second never runs.
 TEST(SplitStep, GoalInTheFirstHalfEndsTheStep) {
   StepWorldFixture f(5);
-  f.world.Game.MaxDepth = 1;
-  f.world.Face.StartVx[1] = 10;
-  f.world.Face.StartVy[1] = 0;
-  f.world.Face.StartVy[3] = 0;
+  f.model.Parameters.MaxDepth = 1;
+  f.model.Formation.StartVx[1] = 10;
+  f.model.Formation.StartVy[1] = 0;
+  f.model.Formation.StartVy[3] = 0;
   f.Body(0).X = 195;
   f.Body(0).Vx = 100;
   f.Body(1) = Disc(-9, 10, 40, 0, 8);

@@ -34,7 +34,7 @@ TEST(MotionStep, RobotFromRestUsesClampedCommandsAndMovesNextStep) {
   };
   for (const LaunchCase& c : cases) {
     StepWorldFixture f(3);
-    f.world.Game.MaxRobotSpeed = c.maxRobotSpeed;
+    f.model.Parameters.MaxRobotSpeed = c.maxRobotSpeed;
     GameObject& robot = f.Body(1);
     robot.Vx = 0.3;  // at rest facing 0.3
     robot.Accel = c.accel;
@@ -119,8 +119,8 @@ TEST(MotionStep, BallFrictionScalesSpeedOncePerStepThenMaxSpeedLimits) {
   };
   for (const FrictionCase& c : cases) {
     StepWorldFixture f(3);
-    f.world.Game.BallFriction = c.friction;
-    f.world.Game.MaxSpeed = c.maxSpeed;
+    f.model.Parameters.BallFriction = c.friction;
+    f.model.Parameters.MaxSpeed = c.maxSpeed;
     GameObject& ball = f.Body(0);
     ball.Vx = c.vx;
     ball.Vy = c.vy;
@@ -152,7 +152,7 @@ TEST(MotionStep, GoalAtTheMouthEdgesPlacesTheKickoff) {
   };
   for (const GoalCase& c : cases) {
     StepWorldFixture f(3);
-    f.world.Face.StartVy[1] = 0;  // robot 1 is placed with a zero velocity
+    f.model.Formation.StartVy[1] = 0;  // robot 1 is placed with a zero velocity
     f.Body(1).Vx = 1.0;           // and is at rest facing 1.0 now
     f.Body(0).X = c.x;
     f.Body(0).Y = c.y;
@@ -175,7 +175,7 @@ TEST(MotionStep, GoalAtTheMouthEdgesPlacesTheKickoff) {
 TEST(MotionStep, LeftGoalIsTestedBeforeTheRightOnTheBallTheKickoffPlaced) {
   // The left kickoff spot lies in the right goal: both goals count, right last.
   StepWorldFixture f(3);
-  f.world.Face.StartX[0] = 230;  // plus an offset of -25..+26
+  f.model.Formation.StartX[0] = 230;  // plus an offset of -25..+26
   f.Body(0).X = -196;
   EXPECT_EQ(f.Step(), 1);
   EXPECT_EQ(f.world.State.GoalsLeft, 1);
@@ -199,7 +199,7 @@ TEST(MotionStep, WallsPutBodiesOneUnitInsideAndReflectWithOwnElasticity) {
   };
   for (const WallCase& c : cases) {
     StepWorldFixture f(3);
-    f.world.Game.MaxDepth = 1;  // no predictive bounces
+    f.model.Parameters.MaxDepth = 1;  // no predictive bounces
     GameObject& body = f.Body(c.body);
     body.X = c.x;
     body.Y = c.y;
@@ -215,7 +215,7 @@ TEST(MotionStep, WallsPutBodiesOneUnitInsideAndReflectWithOwnElasticity) {
 // it, its normal velocity reversed and halved, its tangential one kept.
 TEST(MotionStep, PostContactLeavesTheBodyExactlyTouching) {
   StepWorldFixture f(3);
-  f.world.Game.MaxDepth = 1;  // no predictive bounce
+  f.model.Parameters.MaxDepth = 1;  // no predictive bounce
   GameObject& robot = f.Body(1);
   const double px = 200, py = 209, angle = 2.8;
   const double nx = std::cos(angle), ny = std::sin(angle);
@@ -235,7 +235,7 @@ TEST(MotionStep, PostContactLeavesTheBodyExactlyTouching) {
 
 TEST(MotionStep, RightUpperPostIsResolvedBeforeTheRightLower) {
   StepWorldFixture f(3);
-  f.world.Game.GoalWidth = 0;  // posts at (200, 159) and (200, 141)
+  f.model.Parameters.GoalWidth = 0;  // posts at (200, 159) and (200, 141)
   GameObject& robot = f.Body(1);
   robot.X = 190;
   robot.Y = 150.5;  // overlaps both
@@ -249,8 +249,8 @@ TEST(MotionStep, RightUpperPostIsResolvedBeforeTheRightLower) {
 // past the line.
 TEST(MotionStep, APostNearATouchLinePushesABodyPastIt) {
   StepWorldFixture f(3);
-  f.world.Game.MaxDepth = 1;
-  f.world.Game.GoalWidth = 272;  // left lower post at (-200, 5)
+  f.model.Parameters.MaxDepth = 1;
+  f.model.Parameters.GoalWidth = 272;  // left lower post at (-200, 5)
   GameObject& robot = f.Body(1);
   robot.Radius = 1;
   robot.X = -199;  // touching the left and the bottom wall
@@ -276,11 +276,11 @@ TEST(StepWorkspace, StepWorldCopesWithAnUnreservedWorkspaceAndNoBodies) {
   StepWorldFixture f(5);
   StepWorkspace fresh;  // tables sized on first use
   f.Body(0).Vx = 10;
-  EXPECT_EQ(StepWorld(f.world.Face, f.world, fresh, Dt, 0), 0);
+  EXPECT_EQ(StepWorld(f.Model(), f.world, fresh, Dt, 0), 0);
   EXPECT_EQ(f.Body(0).X, Dt * 10);
 
   testing::ModelWorld empty(0);
-  EXPECT_EQ(StepWorld(empty.Face, empty, fresh, Dt, 0), 0);
+  EXPECT_EQ(StepWorld(empty.Model, empty.World, fresh, Dt, 0), 0);
 }
 
 // Headings are kept across steps and levels by their velocity's bits: a
@@ -288,7 +288,7 @@ TEST(StepWorkspace, StepWorldCopesWithAnUnreservedWorkspaceAndNoBodies) {
 TEST(StepWorkspace, RememberedHeadingsNeverLeakIntoAnotherWorld) {
   auto driving = [](double turn) {
     StepWorldFixture f(5);
-    f.world.Game.MaxDepth = 3;  // contacts split the step
+    f.model.Parameters.MaxDepth = 3;  // contacts split the step
     for (int32_t i = 1; i <= 4; ++i) {
       f.Body(i).Y = 150 + 9 * (i % 2);
       f.Body(i).X = -30 + 15 * i;
@@ -304,11 +304,11 @@ TEST(StepWorkspace, RememberedHeadingsNeverLeakIntoAnotherWorld) {
   StepWorldFixture other = driving(-3);
   StepWorkspace fresh;
   StepWorkspace used;
-  for (int step = 0; step < 20; ++step) StepWorld(other.world.Face, other.world, used, Dt, 0);
+  for (int step = 0; step < 20; ++step) StepWorld(other.Model(), other.world, used, Dt, 0);
   for (int step = 0; step < 40; ++step) {
     SCOPED_TRACE(step);
-    StepWorld(mine.world.Face, mine.world, fresh, Dt, 0);
-    StepWorld(same.world.Face, same.world, used, Dt, 0);
+    StepWorld(mine.Model(), mine.world, fresh, Dt, 0);
+    StepWorld(same.Model(), same.world, used, Dt, 0);
     ASSERT_TRUE(mine.world == same.world);
   }
 }

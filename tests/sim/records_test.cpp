@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sim/geometry.h"
+#include "sim/model.h"
 #include "tests/support/model_world.h"
 
 namespace vfoot {
@@ -28,9 +29,11 @@ TEST(MatchRandom, SeedingDiscardsOneDrawAndRepeats) {
 
 // A one-robot-per-team world with a known start formation.
 struct KickoffFixture : ::testing::Test {
-  testing::ModelWorld world{3};
+  testing::ModelWorld both{3};
+  MatchModel& model = both.Model;
+  World& world = both.World;
   void SetUp() override {
-    Face& f = world.Face;
+    Face& f = model.Formation;
     f.Radius = {4, 6, 7};
     f.Mass = {1, 10, 12};
     f.StartX = {0, -100, 100};
@@ -38,7 +41,7 @@ struct KickoffFixture : ::testing::Test {
     f.StartVx = {0, 1.5, 3};
     f.StartVy = {0, RestMarker, 4};
     f.Tag = {0, 7, 8};
-    world.Game.Team1Count = 1;
+    model.Parameters.Team1Count = 1;
   }
   // Seeds the generator so that the next draw is `draw`.
   void ForceNextDraws(uint32_t state) { world.Random.State = state; }
@@ -54,28 +57,28 @@ TEST_F(KickoffFixture, BallOffsetSpansMinus25ToPlus26) {
       if (RandomNext(probe) == c.draw) { state = s; break; }
     }
     ForceNextDraws(state);
-    PlaceKickoff(world.Face, world.Game, world.Random);
-    EXPECT_EQ(world.Game.Objects[0].X, c.offset) << "draw " << c.draw;
+    PlaceKickoff(model, world);
+    EXPECT_EQ(world.Bodies[0].X, c.offset) << "draw " << c.draw;
   }
 }
 
 TEST_F(KickoffFixture, XTakesTheFirstDrawAndYTheSecond) {
   MatchRandom copy = world.Random;
   const int32_t r1 = RandomNext(copy), r2 = RandomNext(copy);
-  PlaceKickoff(world.Face, world.Game, world.Random);
-  const GameObject& ball = world.Game.Objects[0];
+  PlaceKickoff(model, world);
+  const GameObject& ball = world.Bodies[0];
   EXPECT_EQ(ball.X, r1 * 51 / 32767 - 25 + 0.0);
   EXPECT_EQ(ball.Y, r2 * 51 / 32767 - 25 + 150.0);
   EXPECT_EQ(world.Random.State, copy.State);
 }
 
 TEST_F(KickoffFixture, ResetsLabelsKindsAndVelocities) {
-  for (GameObject& body : world.Game.Objects) std::memcpy(body.Label, "XXXXX", 6);
-  world.Game.Objects[1].Accel = 5;
-  world.Game.Objects[1].Omega = 2;
-  PlaceKickoff(world.Face, world.Game, world.Random);
+  for (GameObject& body : world.Bodies) std::memcpy(body.Label, "XXXXX", 6);
+  world.Bodies[1].Accel = 5;
+  world.Bodies[1].Omega = 2;
+  PlaceKickoff(model, world);
 
-  const auto& obj = world.Game.Objects;
+  const auto& obj = world.Bodies;
   EXPECT_STREQ(obj[0].Label, "Ball ");
   EXPECT_STREQ(obj[1].Label, "Robot");
   EXPECT_STREQ(obj[2].Label, "Robot");

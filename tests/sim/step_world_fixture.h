@@ -14,8 +14,8 @@
 namespace vfoot::testing {
 
 struct StepWorldFixture {
-  explicit StepWorldFixture(int32_t count) : world(count) {
-    PGameData& g = world.Game;
+  explicit StepWorldFixture(int32_t count) : model(ModelWorld(count).Model), world(count) {
+    MatchParameters& g = model.Parameters;
     g.Team1Count = (count - 1) / 2;
     g.MaxDepth = 0;
     g.HalfLength = 200;
@@ -29,7 +29,7 @@ struct StepWorldFixture {
     g.MaxAccel = 50;
     g.BallFriction = 0.9;
     for (int32_t i = 0; i < count; ++i) {
-      GameObject& body = g.Objects[i];
+      GameObject& body = world.Bodies[i];
       const bool ball = i == 0;
       body.Kind = ball ? 'b' : 'r';
       body.Radius = ball ? 4 : 8;
@@ -39,15 +39,18 @@ struct StepWorldFixture {
       body.Vx = 0;
       body.Vy = ball ? 0 : RestMarker;
     }
-    StartFromBodies(world.Game, world.Face);
+    StartFromBodies(model, world);
     RandomSeed(world.Random, 1);
     workspace.Reserve(count, 4);
   }
 
-  GameObject& Body(int32_t i) { return world.Game.Objects[i]; }
-  int Step(double dt = 0.05) { return StepWorld(world.Face, world, workspace, dt, 0); }
+  GameObject& Body(int32_t i) { return world.Bodies[i]; }
+  // The model with the parameters as a test left them.
+  const MatchModel& Model() { return Rederived(model); }
+  int Step(double dt = 0.05) { return StepWorld(Model(), world, workspace, dt, 0); }
 
-  ModelWorld world;
+  MatchModel model;
+  World world;
   StepWorkspace workspace;
 };
 

@@ -62,8 +62,8 @@ std::unique_ptr<Match> RandomMatch(std::mt19937_64& random) {
 
   const int32_t perTeam = whole(1, 5);
   const int32_t count = 2 * perTeam + 1;
-  auto m = std::make_unique<Match>(count);
-  PGameData& g = m->Game;
+  MatchParameters g;
+  g.Count = count;
   g.Team1Count = perTeam;
   g.StallLimit = whole(-1, 3);
   g.Seed = whole(1, 1 << 30);
@@ -82,7 +82,7 @@ std::unique_ptr<Match> RandomMatch(std::mt19937_64& random) {
   g.MaxAccel = real(1, 1000);
   g.HalfDuration = whole(1, 4);
 
-  Face& f = m->Face;
+  Face f(count);
   for (int32_t i = 0; i < count; ++i) {
     f.Radius[i] = i == 0 ? real(3, 4.9) : real(4, 7.9);
     f.Mass[i] = real(0.5, 20);
@@ -94,12 +94,9 @@ std::unique_ptr<Match> RandomMatch(std::mt19937_64& random) {
     f.Side[i] = i <= perTeam ? -1 : 1;
     f.Tag[i] = i;
   }
-  g.Team1 = 1;
-  g.Team2 = 1 + perTeam;
-  RandomSeed(m->Random, static_cast<uint32_t>(g.Seed));
-  PlaceKickoff(f, g, m->Random);
-  StartMatch(*m);
-  return m;
+  MatchModel model(g, std::move(f));
+  World kickoff = Kickoff(model, static_cast<uint32_t>(g.Seed));
+  return std::make_unique<Match>(std::move(model), std::move(kickoff), g.Seed);
 }
 
 bool Finite(const GameObject& b) {
@@ -121,7 +118,7 @@ TEST(Soak, RandomMatchesWithFailingAgentsFinishConsistently) {
   for (int n = 0; n < Matches; ++n) {
     auto m = RandomMatch(random);
     m->Agents = teams.Seats();
-    m->Hand.HandNumber = static_cast<int32_t>(random() % (m->Game.Count + 1));
+    m->Hand.HandNumber = static_cast<int32_t>(random() % (m->Model.Parameters.Count + 1));
     m->Hand.MouseX = static_cast<double>(random() % 800);
     m->Hand.MouseY = static_cast<double>(random() % 500);
     const std::string where = "match " + std::to_string(n);
@@ -130,7 +127,7 @@ TEST(Soak, RandomMatchesWithFailingAgentsFinishConsistently) {
     int64_t ticks = 0;
     double clock = 0;
     int16_t half = 1;
-    while (m->State.Half < 3) {
+    while (m->World.State.Half < 3) {
       ASSERT_LT(ticks, 1000) << where << ": the match does not end";
       const int32_t result = MatchTick(*m, 0.05);
       ++ticks;
@@ -140,19 +137,19 @@ TEST(Soak, RandomMatchesWithFailingAgentsFinishConsistently) {
 
       // The clock follows the ticks; a half ends on the first tick past it.
       clock += 0.05;
-      if (clock > m->Game.HalfDuration) {
+      if (clock > m->Model.Parameters.HalfDuration) {
         clock = 0;
         ++half;
       }
-      ASSERT_EQ(m->State.Half, half) << where << " tick " << ticks;
-      ASSERT_EQ(m->State.Clock, clock) << where << " tick " << ticks;
-      for (int32_t i = 0; i < m->Game.Count; ++i) {
-        ASSERT_TRUE(Finite(m->Game.Objects[i])) << where << " tick " << ticks << " body " << i;
-        ASSERT_EQ(m->Game.Objects[i].Label[5], '\0');
+      ASSERT_EQ(m->World.State.Half, half) << where << " tick " << ticks;
+      ASSERT_EQ(m->World.State.Clock, clock) << where << " tick " << ticks;
+      for (int32_t i = 0; i < m->Model.Parameters.Count; ++i) {
+        ASSERT_TRUE(Finite(m->World.Bodies[i])) << where << " tick " << ticks << " body " << i;
+        ASSERT_EQ(m->World.Bodies[i].Label[5], '\0');
       }
     }
-    EXPECT_EQ(m->State.GoalsRight, right) << where;
-    EXPECT_EQ(m->State.GoalsLeft, left) << where;
+    EXPECT_EQ(m->World.State.GoalsRight, right) << where;
+    EXPECT_EQ(m->World.State.GoalsLeft, left) << where;
   }
 }
 

@@ -131,8 +131,8 @@ TEST(HelloReading, TellsTheFormAndRefusesOtherVersions) {
 // the same double; the binary one is the block itself.
 TEST(RequestWriting, CarriesTheBlockExactlyInBothForms) {
   SmallWorld world(5);
-  world.Game.Objects[1].X = 0.1 + 0.2;  // not the double nearest 0.3
-  std::memcpy(world.Game.Objects[2].Label, "a b\\\x7f", 5);
+  world.State.Bodies[1].X = 0.1 + 0.2;  // not the double nearest 0.3
+  std::memcpy(world.State.Bodies[2].Label, "a b\\\x7f", 5);
   world.Fill();
   std::string out;
   WriteRequest(Form::Binary, 9, 2, 3, 4, world.Block, out);

@@ -100,7 +100,7 @@ TEST_F(WindowTest, ConstructionLeavesTheMatchReadyForTheFirstTimerEvent) {
   EXPECT_EQ(form->DebugTimer.Interval(), 1);
   EXPECT_FALSE(form->GoalCaptionTimer.Enabled());
   EXPECT_EQ(form->GoalCaptionTimer.Interval(), 500);
-  EXPECT_EQ(match.State.Half, 1);
+  EXPECT_EQ(match.World.State.Half, 1);
 
   EXPECT_EQ(form->Sprites[0], &form->BallImage);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(form->Sprites[i], &form->RobotImages[i - 1]);

@@ -127,7 +127,7 @@ TEST_F(WindowTest, FirstHalfOfTheNumbersIsRedTheSecondBlue) {
     form->DrawFrame();
     const Match& match = form->CurrentMatch();
     for (int i = 1; i <= 2 * perTeam; ++i) {
-      const GameObject& robot = match.Game.Objects[i];
+      const GameObject& robot = match.World.Bodies[i];
       const int x = static_cast<int>(350 + robot.X);
       const int y = static_cast<int>(400 - robot.Y);
       EXPECT_EQ(ViewPixel(*form, x + 3, y + 3), i <= perTeam ? Red : Blue) << "robot " << i;
@@ -165,8 +165,8 @@ class TextModeTest : public WindowTest {
 TEST_F(TextModeTest, RobotNumbersAndLabelsAreWrittenAtTheBodiesCentres) {
   auto form = Open();
   const Match& match = form->CurrentMatch();
-  auto viewX = [&](int i) { return static_cast<int>(350 + match.Game.Objects[i].X); };
-  auto viewY = [&](int i) { return static_cast<int>(400 - match.Game.Objects[i].Y); };
+  auto viewX = [&](int i) { return static_cast<int>(350 + match.World.Bodies[i].X); };
+  auto viewY = [&](int i) { return static_cast<int>(400 - match.World.Bodies[i].Y); };
 
   form->DrawFrame();
   const QImage withoutText = form->FieldImage->Picture().copy();
@@ -182,8 +182,8 @@ TEST_F(TextModeTest, RobotNumbersAndLabelsAreWrittenAtTheBodiesCentres) {
   for (int i = 1; i <= 10; ++i) ExpectTextAt(*form, viewX(i), viewY(i), "Robot");
 
   // A label an agent wrote is shown as the block holds it.
-  std::memcpy(form->CurrentMatch().Game.Objects[4].Label, "Kick!", 5);
-  FillSnapshot(form->CurrentMatch().Snapshot, form->CurrentMatch().Game);
+  std::memcpy(form->CurrentMatch().World.Bodies[4].Label, "Kick!", 5);
+  FillSnapshot(form->CurrentMatch().Snapshot, form->CurrentMatch().Model, form->CurrentMatch().World);
   form->DrawFrame();
   ExpectTextAt(*form, viewX(4), viewY(4), "Kick!");
 
@@ -210,7 +210,7 @@ TEST_F(WindowTest, ClockShowsTheMatchTimeAfterEveryEvent) {
   MatchSettings s;
   s.HalfDuration = 0;  // halves never end
   auto form = Open(s);
-  MatchState& state = form->CurrentMatch().State;
+  MatchState& state = form->CurrentMatch().World.State;
   state.Clock = 3724.99;  // one tick later: 3725 s of the half
   form->DebugTimerTimer();
   EXPECT_EQ(form->Label4->text(), QStringLiteral("62:05 (1)"));

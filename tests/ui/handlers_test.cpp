@@ -27,10 +27,10 @@ TEST_F(WindowTest, GameSpeedEditSetsTheTicksPerEvent) {
     SCOPED_TRACE(c.Text);
     form->GameSpeedEdit->setText(QString::fromLatin1(c.Text));
     EXPECT_EQ(form->GameSpeed, c.GameSpeed);
-    const double before = match.State.Clock;
+    const double before = match.World.State.Clock;
     form->DebugTimerTimer();
     const int ticks = c.GameSpeed > 0 ? c.GameSpeed : 0;
-    EXPECT_NEAR(match.State.Clock - before, ticks * Step, 1e-9);
+    EXPECT_NEAR(match.World.State.Clock - before, ticks * Step, 1e-9);
     EXPECT_EQ(form->Button2->text(), QStringLiteral("Стоп"));
   }
 }
@@ -71,16 +71,16 @@ TEST_F(WindowTest, PointerMovesOverTheViewFeedHandControl) {
 
 TEST_F(WindowTest, Button2TogglesBetweenRunningAndPaused) {
   auto form = Open();
-  MatchState& state = form->CurrentMatch().State;
+  MatchState& state = form->CurrentMatch().World.State;
   form->Button2->click();
-  EXPECT_EQ(state.Paused, 1);
+  EXPECT_TRUE(form->Paused);
   EXPECT_EQ(form->Button2->text(), QStringLiteral("Пуск"));
   form->DebugTimerTimer();
   EXPECT_EQ(state.Clock, 0.0);  // no tick while paused
   EXPECT_TRUE(form->Button2->isEnabled());
 
   form->Button2->click();
-  EXPECT_EQ(state.Paused, 0);
+  EXPECT_FALSE(form->Paused);
   EXPECT_EQ(form->Button2->text(), QStringLiteral("Стоп"));
   form->DebugTimerTimer();
   EXPECT_NEAR(state.Clock, Step, 1e-12);
@@ -89,21 +89,23 @@ TEST_F(WindowTest, Button2TogglesBetweenRunningAndPaused) {
 TEST_F(WindowTest, Button1PutsTheKickoffBackAndKeepsTheMatchState) {
   auto form = Open();
   Match& match = form->CurrentMatch();
-  const double startX = match.Game.Objects[3].X;
+  const double startX = match.World.Bodies[3].X;
   for (int event = 0; event < 3; ++event) form->DebugTimerTimer();
-  match.Game.Objects[3].X += 40;
-  match.State.StallCounter = 17;
-  match.State.GoalsLeft = 2;
+  match.World.Bodies[3].X += 40;
+  match.World.State.StallCounter = 17;
+  match.World.State.GoalsLeft = 2;
   form->Button2->click();  // paused: the reset still applies
-  const double clock = match.State.Clock;
+  const double clock = match.World.State.Clock;
 
   form->Button1->click();
-  EXPECT_EQ(match.Game.Objects[3].X, startX);
-  EXPECT_EQ(match.State.StallCounter, 0);
-  EXPECT_EQ(match.State.GoalsLeft, 2);
-  EXPECT_EQ(match.State.Clock, clock);
-  EXPECT_EQ(match.State.Paused, 1);
+  EXPECT_EQ(match.World.Bodies[3].X, startX);
+  EXPECT_EQ(match.World.State.StallCounter, 0);
+  EXPECT_EQ(match.World.State.GoalsLeft, 2);
+  EXPECT_EQ(match.World.State.Clock, clock);
+  EXPECT_TRUE(form->Paused);
   EXPECT_TRUE(form->Button1->isEnabled());
+  // Shown at once, though no tick is played while paused.
+  EXPECT_EQ(SnapshotX(match.Snapshot, 3), startX);
 }
 
 // Half length 10 s, second half at 9.88 s: the third of five ticks ends the
@@ -112,7 +114,7 @@ TEST_F(WindowTest, MatchEndingInTheThirdOfFiveTicksFinishesTheEvent) {
   MatchSettings settings;
   settings.HalfDuration = 10;
   auto form = Open(settings);
-  MatchState& state = form->CurrentMatch().State;
+  MatchState& state = form->CurrentMatch().World.State;
   form->GameSpeedEdit->setText("5");
   state.Half = 2;
   state.Clock = 9.88;
@@ -154,16 +156,16 @@ TEST_F(WindowTest, GoalUpdatesTheScoreBeforeTheNextTickOfTheSameEvent) {
   form->SeatAgents();
 
   // The ball just short of the right goal line in the mouth, driven into it.
-  GameObject& ball = match.Game.Objects[0];
-  ball.X = match.Game.HalfLength - ball.Radius - 1;
-  ball.Y = match.Game.Width / 2;
+  GameObject& ball = match.World.Bodies[0];
+  ball.X = match.Model.Parameters.HalfLength - ball.Radius - 1;
+  ball.Y = match.Model.Parameters.Width / 2;
   ball.Vx = 200;
   ball.Vy = 0;
-  FillSnapshot(match.Snapshot, match.Game);
+  FillSnapshot(match.Snapshot, match.Model, match.World);
   form->GameSpeedEdit->setText("2");
   form->DebugTimerTimer();
 
-  EXPECT_EQ(match.State.GoalsRight, 1);
+  EXPECT_EQ(match.World.State.GoalsRight, 1);
   ASSERT_EQ(scoreSeenByAgent.size(), 2u);
   EXPECT_EQ(scoreSeenByAgent[0], QStringLiteral("0:0"));
   EXPECT_EQ(scoreSeenByAgent[1], QStringLiteral("1:0"));  // the second tick sees the new score

@@ -63,8 +63,8 @@ TEST(WindowPlayOptions, SeedAndTeamsPlayTheRunnersMatch) {
     auto form = OpenWith(args);
     form->GameSpeedEdit->setText("100");
     for (int event = 0; event < Ticks / 100; ++event) form->DebugTimerTimer();
-    ASSERT_EQ(form->CurrentMatch().Tick, Ticks);
-    EXPECT_NE(runner.out.find("state hash " + Hex(StateHash(form->CurrentMatch()))), std::string::npos)
+    ASSERT_EQ(form->CurrentMatch().World.Tick, Ticks);
+    EXPECT_NE(runner.out.find("state hash " + Hex(StateHash(form->CurrentMatch().Model, form->CurrentMatch().World))), std::string::npos)
         << runner.out;
   }
 }
@@ -157,8 +157,8 @@ TEST(WindowPlayOptions, RealTimePlaysTwentyTicksASecond) {
   QEventLoop loop;
   QTimer::singleShot(1000, &loop, &QEventLoop::quit);
   loop.exec();
-  EXPECT_GE(form->CurrentMatch().Tick, 14);
-  EXPECT_LE(form->CurrentMatch().Tick, 22);
+  EXPECT_GE(form->CurrentMatch().World.Tick, 14);
+  EXPECT_LE(form->CurrentMatch().World.Tick, 22);
 }
 
 }  // namespace

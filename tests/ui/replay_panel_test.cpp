@@ -28,10 +28,10 @@ class ReplayWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     auto replay = std::make_unique<record::Replay>(FixtureMatch::Get().Recording());
-    form = std::make_unique<ui::TForm1>(nullptr, FixtureMatch::Get().Dir(), ui::CopyForView(replay->Engine()));
+    form = std::make_unique<ui::TForm1>(nullptr, FixtureMatch::Get().Dir(), record::MatchAt(*replay));
     panel = std::make_unique<ui::ReplayPanel>(*form, std::move(replay));
   }
-  bool Shows(int64_t tick) { return static_cast<const World&>(form->CurrentMatch()) == expected.Seek(tick); }
+  bool Shows(int64_t tick) { return form->CurrentMatch().World == expected.Seek(tick); }
 
   record::Replay expected{FixtureMatch::Get().Recording()};
   std::unique_ptr<ui::TForm1> form;
@@ -72,9 +72,9 @@ TEST_F(ReplayWindow, GoalJumpsShowTheBallAtTheLineThenTheKickoff) {
   EXPECT_EQ(panel->Tick(), goals[0].Tick - 1);
   EXPECT_TRUE(Shows(goals[0].Tick - 1));
   const Match& shown = form->CurrentMatch();
-  const GameObject& ball = shown.Game.Objects[0];
+  const GameObject& ball = shown.World.Bodies[0];
   // Within one step of the goal line.
-  EXPECT_LE(shown.Game.HalfLength - std::abs(ball.X), ball.Radius + Speed(ball.Vx, ball.Vy) * StepSeconds);
+  EXPECT_LE(shown.Model.Parameters.HalfLength - std::abs(ball.X), ball.Radius + Speed(ball.Vx, ball.Vy) * StepSeconds);
   EXPECT_EQ(form->Label1->text().toStdString(), "0:0");
   panel->StepForward();
   EXPECT_TRUE(Shows(goals[0].Tick));  // the kickoff
@@ -216,7 +216,7 @@ TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
     SCOPED_TRACE(c.Name);
     auto replay = std::make_unique<record::Replay>(c.File);
     const int64_t last = replay->LastTick();
-    ui::TForm1 form(nullptr, FixtureMatch::Get().Dir(), ui::CopyForView(replay->Engine()));
+    ui::TForm1 form(nullptr, FixtureMatch::Get().Dir(), record::MatchAt(*replay));
     ui::ReplayPanel panel(form, std::move(replay));
     if (c.Says.empty()) {
       EXPECT_EQ(panel.Notice, nullptr);

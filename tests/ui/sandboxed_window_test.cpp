@@ -26,8 +26,8 @@ TEST_F(WindowTest, SandboxedAgentsPlayTheSameMatch) {
     ::testing::internal::CaptureStderr();
     form->ReportAgentFaults();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(form->CurrentMatch().Tick, 2000);
-    hashes[sandboxed] = StateHash(form->CurrentMatch());
+    EXPECT_EQ(form->CurrentMatch().World.Tick, 2000);
+    hashes[sandboxed] = StateHash(form->CurrentMatch().Model, form->CurrentMatch().World);
   }
   EXPECT_EQ(hashes[0], hashes[1]);
 }

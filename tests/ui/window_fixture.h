@@ -24,12 +24,12 @@ class WindowTest : public ::testing::Test {
   // Puts body i at rest at (x, y) facing `heading` and republishes the world.
   static void PlaceBody(ui::TForm1& form, int i, double x, double y, double heading) {
     Match& match = form.CurrentMatch();
-    GameObject& body = match.Game.Objects[i];
+    GameObject& body = match.World.Bodies[i];
     body.X = x;
     body.Y = y;
     body.Vx = heading;
     body.Vy = RestMarker;
-    FillSnapshot(match.Snapshot, match.Game);
+    FillSnapshot(match.Snapshot, match.Model, match.World);
   }
 
   static QColor ViewPixel(ui::TForm1& form, int x, int y) {

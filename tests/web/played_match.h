@@ -24,10 +24,10 @@ inline web::MatchFrames PlayFrames(const std::filesystem::path& dir, int32_t see
   match->Agents = teams.Seats();
   match->Hand.HandNumber = -1;
   const AgentCallScope calls;
-  web::MatchFrames frames = web::StartFrames(match->Game, match->State);
-  for (int64_t t = 0; ticks ? t < *ticks : match->State.Half < 3; ++t) {
+  web::MatchFrames frames = web::StartFrames(match->Model, match->World);
+  for (int64_t t = 0; ticks ? t < *ticks : match->World.State.Half < 3; ++t) {
     const int32_t goal = MatchTick(*match);
-    web::AddFrame(frames, match->Game, match->State, goal);
+    web::AddFrame(frames, match->World, goal);
   }
   return frames;
 }
