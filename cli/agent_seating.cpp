@@ -13,6 +13,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   if (options.Team1Library) seat.Given[0] = FullPath(*options.Team1Library);
   if (options.Team2Library) seat.Given[1] = FullPath(*options.Team2Library);
   seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
+  seat.Sandbox.WeakAllowed = options.WeakSandbox;
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;
@@ -48,6 +49,7 @@ nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& repor
     agent["cpu_seconds"] = r.CpuSeconds;
     teams.push_back({{"team", r.Team},
                      {"library", r.Library ? nlohmann::ordered_json(r.Library->string()) : nlohmann::ordered_json()},
+                     {"sha256", r.Sha256.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(r.Sha256)},
                      {"goals", r.Goals},
                      {"agent", agent}});
   }

@@ -24,8 +24,8 @@ std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options);
 // Both teams' reports after the match (team 1 scores into the right goal).
 std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match);
 
-// The "teams" array: team, library, goals, agent {status, [reason,] faults,
-// first, cpu_seconds}.
+// The "teams" array: team, library, sha256, goals, agent {status, [reason,]
+// faults, first, cpu_seconds}.
 nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports);
 
 }  // namespace vfoot::cli

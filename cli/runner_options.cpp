@@ -71,6 +71,9 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   app->add_flag("--in-process", options.InProcess,
                 "call the agents in this process, as the window does, instead of in a\n"
                 "locked-down host process per team (for debugging an agent)");
+  app->add_flag("--weak-sandbox", options.WeakSandbox,
+                "where the kernel refuses the sandbox's namespaces (or bubblewrap is\n"
+                "missing), play in a weaker sandbox without them instead of refusing");
   app->add_option("--call-limit", options.CallLimitMilliseconds,
                   "wall time one agent call may take, in milliseconds (default 1000); a call\n"
                   "over it gives its robot zero commands and its host is started afresh")

@@ -26,6 +26,7 @@ struct RunnerOptions {
   // The agent sandbox: off, the wall time of a call, each team's processor
   // time, and where the agents' own output goes.
   bool InProcess = false;
+  bool WeakSandbox = false;  // the weak sandbox where the kernel refuses namespaces
   int64_t CallLimitMilliseconds = sandbox::DefaultCallLimitMilliseconds;
   double TeamCpuSeconds = 600;
   int64_t TeamMemoryMegabytes = 1024;

@@ -24,7 +24,8 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
   return record::MatchAt(*side.Source);
 }
 
-bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match) {
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
+                        const std::array<std::string, 2>& digests, RecordingSide& side, Match& match) {
   // Found out after the match, this would cost its result.
   if (const auto problem = PictureProblem(options)) {
     std::fprintf(stderr, "vfoot-match: %s\n", problem->c_str());
@@ -37,8 +38,11 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, 
   if (options.Record.empty() && !options.Png.empty()) side.Scratch = ScratchRecordingPath();
   const std::string file = options.Record.empty() ? side.Scratch : options.Record;
   if (file.empty()) return true;
-  std::array<record::RecordedLibrary, 2> libraries = {record::DescribeLibrary(agents.Team1Path),
-                                                      record::DescribeLibrary(agents.Team2Path)};
+  const std::filesystem::path* paths[] = {&agents.Team1Path, &agents.Team2Path};
+  std::array<record::RecordedLibrary, 2> libraries;
+  for (std::size_t t = 0; t < 2; ++t) {
+    if (!paths[t]->empty()) libraries[t] = {paths[t]->filename().string(), digests[t]};
+  }
   if (side.Kept) {
     // A kept team's commands still come from the library it was recorded with.
     const auto kept = static_cast<std::size_t>(*options.KeepTeam - 1);

@@ -3,7 +3,9 @@
 // (--keep-team), and the recording being written (--record).
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "cli/runner_options.h"
 #include "match/match.h"
@@ -30,9 +32,11 @@ struct RecordingSide {
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side);
 
 // After the agents of `agents` are seated: --keep-team's seat taken by the
-// recording, and the recording opened, naming the libraries that play.
-// False, with a message printed, on failure.
-bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents, RecordingSide& side, Match& match);
+// recording, and the recording opened, naming the libraries that play by
+// the SHA-256 of the bytes that play (`digests`, team 1 and 2; "" for a
+// team without any). False, with a message printed, on failure.
+bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
+                        const std::array<std::string, 2>& digests, RecordingSide& side, Match& match);
 
 // Closes the recording written; false, with a message printed, on failure.
 bool CloseRecording(RecordingSide& side, const Match& match);

@@ -1,25 +1,30 @@
 // vfoot-agent-host: the process a team's agent library runs in, started by
-// the simulator for each team (--serve, through a channel it passes). On its
-// own it checks a library safely: --probe LIB loads it in a locked-down host
-// and prints one JSON line saying what it exports.
+// the simulator for each team (--serve, through a channel it passes) inside
+// the agent sandbox. On its own it checks a library safely: --probe LIB
+// loads a sealed copy of it in a sandboxed host and prints one JSON line
+// saying what it exports.
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
+#include "config/printable.h"
 #include "options/command_line.h"
 #include "options/number_checks.h"
 #include "options/program_path.h"
 #include "sandbox/agent_host.h"
 #include "sandbox/call_limit.h"
 #include "sandbox/host_program.h"
+#include "sandbox/namespaces.h"
 #include "sandbox/probe.h"
 
 int main(int argc, char** argv) {
   using vfoot::options::WholeNumber;
   std::string probe;
   bool serve = false;
+  bool weak = false;
   int64_t limit = vfoot::sandbox::DefaultCallLimitMilliseconds;
   vfoot::sandbox::HostArguments host;
   CLI::App app;
@@ -33,6 +38,10 @@ int main(int argc, char** argv) {
       ->type_name("MS")
       ->transform(WholeNumber(1, vfoot::sandbox::MaxCallLimitMilliseconds))
       ->needs(probeOption);
+  app.add_flag("--weak-sandbox", weak,
+               "where the kernel refuses the sandbox's namespaces, probe in the weak\n"
+               "sandbox (no namespaces) instead of refusing")
+      ->needs(probeOption);
   // Set by the simulator only, so hidden from the help.
   auto* serveFlag = app.add_flag("--serve", serve)->group("");
   app.add_option("--library", host.Library)->group("")->needs(serveFlag);
@@ -42,8 +51,8 @@ int main(int argc, char** argv) {
       ->group("")
       ->needs(serveFlag)
       ->transform(WholeNumber(0, std::numeric_limits<int>::max()));
-  app.add_flag("--own-ipc", host.OwnIpc)->group("")->needs(serveFlag);
   app.add_option("--spin-us", host.SpinMicroseconds)->group("")->needs(serveFlag)->transform(WholeNumber(0, 1000000));
+  app.add_option("--log-limit", host.LogBytes)->group("")->needs(serveFlag);
   if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
   // Checked here rather than declared: the help would name the hidden flag.
   if (serve && probeOption->count() > 0) {
@@ -56,9 +65,16 @@ int main(int argc, char** argv) {
     return vfoot::options::UsageStatus;
   }
   const auto self = vfoot::options::ThisProgram().value_or(std::filesystem::path(argv[0]));
-  const auto result = vfoot::sandbox::ProbeLibrary(self, probe, limit);
-  nlohmann::ordered_json line = {{"library", probe},          {"loadable", result.Loadable},
-                                 {"team1", result.Team1},     {"team2", result.Team2},
+  vfoot::sandbox::SandboxChoice sandbox;
+  try {
+    sandbox = vfoot::sandbox::ChooseSandbox(weak);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "vfoot-agent-host: %s\n", e.what());
+    return 1;
+  }
+  const auto result = vfoot::sandbox::ProbeLibrary(self, probe, limit, sandbox);
+  nlohmann::ordered_json line = {{"library", vfoot::Printable(probe)}, {"loadable", result.Loadable},
+                                 {"team1", result.Team1},               {"team2", result.Team2},
                                  {"error", result.Error}};
   std::printf("%s\n", line.dump().c_str());
   return 0;

@@ -73,7 +73,7 @@ void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const
 }
 
 void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool hash,
-               const nlohmann::ordered_json& teams) {
+               const nlohmann::ordered_json& teams, bool weak) {
   nlohmann::ordered_json j;
   j["score"] = {{"right", match.World.State.GoalsRight},
                 {"left", match.World.State.GoalsLeft},
@@ -96,7 +96,10 @@ void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool 
     j["state_hash"] = Hex(outcome.StateHash);
   }
   j["wall_seconds"] = outcome.WallSeconds;
-  std::fprintf(out, "%s\n", j.dump().c_str());
+  if (weak) j["sandbox"] = "weak";
+  // Every text from an agent is escaped before it gets here; a file name
+  // given that is no UTF-8 must still not end the runner.
+  std::fprintf(out, "%s\n", j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
 }
 
 Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::Recorder* recorder) {
@@ -202,7 +205,10 @@ int main(int argc, char** argv) {
     match->Hand.HandNumber = -1;
   }
 
-  if (!vfoot::cli::StartRecordingSide(options, agents, recording, *match)) return 1;
+  if (!vfoot::cli::StartRecordingSide(options, agents, {teams->LibrarySha256(1), teams->LibrarySha256(2)}, recording,
+                                      *match)) {
+    return 1;
+  }
 
   const Outcome outcome = Play(*match, options, recording.Writer.get());
   // The result is printed once no agent runs any more.
@@ -211,7 +217,7 @@ int main(int argc, char** argv) {
   // A recording or picture that fails costs no result: it is printed first.
   const bool recorded = vfoot::cli::CloseRecording(recording, *match);
   if (options.Json) {
-    PrintJson(out, outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports));
+    PrintJson(out, outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports), teams->Weak());
   } else {
     PrintText(out, outcome, *match, options, agents);
     for (const auto& report : reports) {

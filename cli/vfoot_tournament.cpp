@@ -48,7 +48,10 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   std::vector<t::Entrant> entrants;
   for (const std::string& argument : o.Entrants) entrants.push_back(t::ParseEntrant(argument));
   t::RefuseDuplicateNames(entrants);
-  const std::string host = vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
+  // Entrants played in-process run in the runners unsandboxed: probed in a
+  // child of ours; the others in the agent sandbox, as they will play.
+  const std::string host =
+      o.InProcess ? "" : vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
   for (t::Entrant& e : entrants) {
     std::error_code error;
     const std::string what = "entrant " + e.Name + ": " + e.Library;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vfoot::digest {
 
@@ -12,5 +13,9 @@ namespace vfoot::digest {
 // or is no regular file (a FIFO, a folder, a device: refused unread), and
 // then `problem` (when given) says why ("not a regular file but a FIFO").
 std::optional<std::string> FileSha256(const std::filesystem::path& path, std::string* problem = nullptr);
+
+// Lower-case hex digest of `bytes` (a file read once and kept, such as the
+// sealed copy of an agent library); nullopt when no digest is available.
+std::optional<std::string> BytesSha256(std::string_view bytes);
 
 }  // namespace vfoot::digest

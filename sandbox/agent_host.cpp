@@ -1,13 +1,20 @@
 #include "sandbox/agent_host.h"
 
+#include <linux/capability.h>
 #include <signal.h>
 #include <sched.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "agents/agent_library.h"
 #include "agents/agents.h"
@@ -96,26 +103,71 @@ void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry
   }
 }
 
+// The descriptor a library named /proc/self/fd/N is read through, or -1.
+int LibraryFd(const std::string& library) {
+  constexpr std::string_view prefix = "/proc/self/fd/";
+  if (!library.starts_with(prefix)) return -1;
+  return std::atoi(library.c_str() + prefix.size());
+}
+
+// Only the log (standard output and error) and the channel stay open, and
+// the library's descriptor until it is loaded.
+void CloseInherited(int channel, int library) {
+  close(STDIN_FILENO);
+  int kept[] = {channel, library};
+  if (kept[1] >= 0 && kept[1] < kept[0]) std::swap(kept[0], kept[1]);
+  unsigned from = STDERR_FILENO + 1;
+  for (int fd : kept) {
+    if (fd < 0 || static_cast<unsigned>(fd) < from) continue;
+    if (static_cast<unsigned>(fd) > from) syscall(SYS_close_range, from, static_cast<unsigned>(fd) - 1, 0u);
+    from = static_cast<unsigned>(fd) + 1;
+  }
+  syscall(SYS_close_range, from, ~0u, 0u);
+}
+
+// No privilege survives into the library: none gained by exec, no
+// capability (in the weak sandbox the simulator's may be many), not
+// dumpable, so that no process of the same user may trace or read it.
+void DropPrivileges(uint64_t logBytes) {
+  prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  syscall(SYS_capset, &header, none);
+  // The namespace tool needed room to copy the library into the root.
+  if (logBytes > 0) {
+    const rlimit limit{static_cast<rlim_t>(logBytes), static_cast<rlim_t>(logBytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+}
+
 }  // namespace
 
 int RunHost(const HostArguments& arguments) {
   const ChannelLayout layout(arguments.Count);
-  shmid_ds segment{};
-  void* channel = nullptr;
-  if (shmctl(arguments.Channel, IPC_STAT, &segment) != 0 || segment.shm_segsz < layout.Total ||
-      (channel = shmat(arguments.Channel, nullptr, 0)) == reinterpret_cast<void*>(-1)) {
+  struct stat about {};
+  void* channel = MAP_FAILED;
+  if (fstat(arguments.Channel, &about) == 0 && static_cast<uint64_t>(about.st_size) >= layout.Total) {
+    channel = mmap(nullptr, layout.Total, PROT_READ | PROT_WRITE, MAP_SHARED, arguments.Channel, 0);
+  }
+  if (channel == MAP_FAILED) {
     std::fprintf(stderr, "vfoot-agent-host: no channel %d: this program is started by the simulator\n",
                  arguments.Channel);
     return 2;
   }
-  // From now on no other segment of the simulator's can be reached.
-  if (arguments.OwnIpc) unshare(CLONE_NEWIPC);
+  const int libraryFd = LibraryFd(arguments.Library);
+  CloseInherited(arguments.Channel, libraryFd);
+  clearenv();  // started without one, but the namespace tool sets PWD
+  DropPrivileges(arguments.LogBytes);
   HostControl& control = Control(channel);
   std::setvbuf(stdout, outputBuffer, _IOLBF, sizeof outputBuffer);
   EndOnTerminatingSignals();
 
   std::string problem;
+  if (!LockDownLoading(problem)) FailLoading(control, problem);
   void* library = OpenLibrary(arguments.Library, problem);
+  if (libraryFd >= 0) close(libraryFd);
   if (library == nullptr) FailLoading(control, problem);
   std::string missing1, missing2;
   void* team1 = FindEntry(library, "Team1_Agent", missing1);

@@ -1,7 +1,9 @@
 // The host side of the sandbox: what runs inside a team's host process. It
-// loads the team's library, locks itself down, then plays the batches of
-// calls the simulator posts in the shared channel, in-process as the
-// simulator's own in-process calls are, until the simulator asks it to end.
+// closes every descriptor but its channel and its log, takes what is left
+// of its privileges, loads the team's library under the loading filter,
+// locks itself down, then plays the batches of calls the simulator posts in
+// the shared channel, in-process as the simulator's own in-process calls
+// are, until the simulator asks it to end.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +12,12 @@
 namespace vfoot::sandbox {
 
 struct HostArguments {
-  std::string Library;
+  std::string Library;  // where the sealed copy lies (/proc/self/fd/N: a descriptor kept until it loads)
   int Team = 0;  // 1 or 2; 0 probes: reports the entry points and ends
   int32_t Count = 0;
-  int Channel = -1;     // the System V segment of the channel
-  bool OwnIpc = false;  // take an IPC namespace of its own once attached
+  int Channel = -1;     // the channel's descriptor
   int64_t SpinMicroseconds = 200;  // busy wait for the next batch before sleeping
+  uint64_t LogBytes = 0;  // the size limit of its log (0: none)
 };
 
 // Runs the host; returns the process's exit status.

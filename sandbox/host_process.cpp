@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sched.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -11,16 +12,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sandbox/namespaces.h"
-
-extern char** environ;
+#include "sandbox/sealed_file.h"
 
 namespace vfoot::sandbox {
 namespace {
@@ -38,46 +39,47 @@ void Limit(int resource, uint64_t value) {
   setrlimit(resource, &limit);
 }
 
-// Writes `text` (length n) to the file `path`; system calls only.
-void WriteFile(const char* path, const char* text, std::size_t n) {
-  const int fd = open(path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (write(fd, text, n) < 0) {
-    // Without the mapping the host cannot take its IPC namespace; the rest holds.
-  }
-  close(fd);
-}
-
-// The user and group the simulator runs as, as root of the host's own user
-// namespace: so that the host keeps its capabilities there across exec and
-// can take an IPC namespace of its own once it is attached to the channel.
-// They reach nothing outside that namespace.
-struct IdentityMaps {
-  std::string User, Group;
+// Everything the child needs, made before it is started: between fork and
+// exec it may only make system calls (the simulator may have other threads).
+struct ChildPlan {
+  char* const* Argv = nullptr;
+  pid_t Parent = 0;
+  bool Weak = false;
+  int Output = -1, Channel = -1, Info = -1;
+  std::vector<int> Sealed;  // handed over from FirstSealedFd on
+  uint64_t MemoryBytes = 0, CpuSeconds = 0, FileBytes = 0;
 };
 
-// In the child between clone and exec: system calls only, nothing that
-// allocates or locks (the simulator may have other threads).
-[[noreturn]] void BecomeHost(const HostSpec& spec, char* const* argv, int output, int null,
-                             const IdentityMaps* maps) {
-  if (maps != nullptr) {
-    WriteFile("/proc/self/setgroups", "deny", 4);
-    WriteFile("/proc/self/uid_map", maps->User.data(), maps->User.size());
-    WriteFile("/proc/self/gid_map", maps->Group.data(), maps->Group.size());
-  }
+[[noreturn]] void BecomeHost(const ChildPlan& plan) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != plan.Parent) _exit(127);  // the simulator already went
   setsid();  // a group of its own: kill(0, ...) reaches nobody of ours
-  // Out of the way of the numbers they are going to take.
-  output = fcntl(output, F_DUPFD, 10);
-  null = fcntl(null, F_DUPFD, 10);
-  if (output < 0 || null < 0) _exit(127);
-  dup2(null, STDIN_FILENO);
-  dup2(output, STDOUT_FILENO);
-  dup2(output, STDERR_FILENO);
-  syscall(SYS_close_range, 3u, ~0u, 0u);
-  Limit(RLIMIT_AS, spec.MemoryBytes);
-  Limit(RLIMIT_CPU, spec.CpuSeconds);
-  Limit(RLIMIT_FSIZE, spec.OutputBytes);
+  // Every descriptor the host gets, at its place; all others closed.
+  const int count = FirstSealedFd + static_cast<int>(plan.Sealed.size());
+  int from[64];
+  int to[64];
+  int n = 0;
+  from[n] = plan.Output, to[n++] = STDOUT_FILENO;
+  from[n] = plan.Output, to[n++] = STDERR_FILENO;
+  from[n] = plan.Channel, to[n++] = ChannelFd;
+  if (plan.Info >= 0) from[n] = plan.Info, to[n++] = InfoFd;
+  for (std::size_t k = 0; k < plan.Sealed.size() && n < 64; ++k) {
+    from[n] = plan.Sealed[k], to[n++] = FirstSealedFd + static_cast<int>(k);
+  }
+  for (int k = 0; k < n; ++k) {  // out of the way of the numbers they are going to take
+    from[k] = fcntl(from[k], F_DUPFD, count + 64);
+    if (from[k] < 0) _exit(127);
+  }
+  for (int k = 0; k < n; ++k) {
+    if (dup2(from[k], to[k]) < 0) _exit(127);
+  }
+  syscall(SYS_close_range, static_cast<unsigned>(count), ~0u, 0u);
+  close(STDIN_FILENO);
+  if (plan.Info < 0) close(InfoFd);
+  for (std::size_t k = 0; k < plan.Sealed.size(); ++k) lseek(FirstSealedFd + static_cast<int>(k), 0, SEEK_SET);
+  Limit(RLIMIT_AS, plan.MemoryBytes);
+  Limit(RLIMIT_CPU, plan.CpuSeconds);
+  Limit(RLIMIT_FSIZE, plan.FileBytes);
   Limit(RLIMIT_CORE, 1);  // 1 byte: no core files
   // Past the log's size limit a write fails instead of ending the host.
   struct sigaction ignore {};
@@ -86,7 +88,8 @@ struct IdentityMaps {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(argv[0], argv, environ);
+  char* const empty[] = {nullptr};  // no environment at all
+  execve(plan.Argv[0], plan.Argv, empty);
   _exit(127);
 }
 
@@ -98,63 +101,104 @@ HostProcess::~HostProcess() {
 }
 
 void HostProcess::Unmap() {
-  if (channel_ != nullptr) shmdt(channel_);
+  if (channel_ != nullptr) munmap(channel_, layout_.Total);
   channel_ = nullptr;
+  if (info_ >= 0) close(info_);
+  info_ = -1;
 }
 
 bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   Kill();
   Unmap();
   layout_ = ChannelLayout(spec.Count);
-  // A System V segment rather than a memory file: a file, even in memory,
-  // counts against the file size limit, which may be 0 for a program whose
-  // writes are meant to fail. Marked for removal at once, it ends with the
-  // last process attached to it; until the host has its own IPC namespace
-  // it attaches by the number passed on its command line.
-  const int segment = shmget(IPC_PRIVATE, layout_.Total, IPC_CREAT | 0600);
-  if (segment < 0) {
-    problem = std::string("cannot make the agent channel: ") + std::strerror(errno);
+  // A memory file handed to the host as a descriptor: nothing else can
+  // reach it, and it ends with the last process that holds it.
+  std::string why;
+  const int channelFd = MakeMemoryFile("vfoot-channel", layout_.Total, false, why);
+  if (channelFd < 0) {
+    problem = "cannot make the agent channel: " + why;
     return false;
   }
-  void* mapped = shmat(segment, nullptr, 0);
-  const int error = errno;
-  shmctl(segment, IPC_RMID, nullptr);
-  if (mapped == reinterpret_cast<void*>(-1)) {
-    problem = std::string("cannot map the agent channel: ") + std::strerror(error);
+  void* mapped = mmap(nullptr, layout_.Total, PROT_READ | PROT_WRITE, MAP_SHARED, channelFd, 0);
+  if (mapped == MAP_FAILED) {
+    problem = std::string("cannot map the agent channel: ") + std::strerror(errno);
+    close(channelFd);
     return false;
   }
   channel_ = mapped;
   new (channel_) HostControl();
 
-  const int namespaces = GrantedNamespaces();
-  std::vector<std::string> words = {spec.Program.string(), "--serve",   "--team",
-                                    std::to_string(spec.Team), "--count", std::to_string(spec.Count),
-                                    "--channel", std::to_string(segment), "--library", spec.Library.string()};
-  // The host takes its IPC namespace once attached to the channel.
-  if (namespaces & CLONE_NEWIPC) words.push_back("--own-ipc");
-  words.push_back("--spin-us");
-  words.push_back(std::to_string(spec.SpinMicroseconds));
+  ChildPlan plan;
+  plan.Parent = getpid();
+  plan.Weak = spec.Weak;
+  plan.Channel = channelFd;
+  plan.MemoryBytes = spec.MemoryBytes;
+  plan.CpuSeconds = spec.CpuSeconds;
+  plan.FileBytes = spec.OutputBytes;
+  for (const RootEntry& entry : spec.Root.Entries) {
+    if (entry.What != RootEntry::Kind::Sealed) continue;
+    plan.Sealed.push_back(entry.Fd);
+    // The namespace tool copies each sealed file into the root: the limit
+    // must let it, and the host lowers it to its log's before loading.
+    struct stat about {};
+    if (!spec.Weak && plan.FileBytes != 0 && fstat(entry.Fd, &about) == 0) {
+      plan.FileBytes = std::max(plan.FileBytes, static_cast<uint64_t>(about.st_size));
+    }
+  }
+  int info[2] = {-1, -1};
+  if (!spec.Weak && pipe2(info, O_CLOEXEC) != 0) {
+    problem = std::string("cannot make a pipe for the agent host: ") + std::strerror(errno);
+    close(channelFd);
+    return false;
+  }
+  plan.Info = info[1];
+  std::vector<std::string> words =
+      spec.Weak ? WhereInWeakSandbox(spec.Root) : BubblewrapCommand(spec.Bubblewrap, spec.Root, InfoFd);
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  plan.Argv = argv.data();
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const int output = spec.OutputFd >= 0 ? spec.OutputFd : null;
-  const int flags = namespaces & ~CLONE_NEWIPC;
+  plan.Output = spec.OutputFd >= 0 ? spec.OutputFd : null;
 
-  const IdentityMaps maps{"0 " + std::to_string(geteuid()) + " 1", "0 " + std::to_string(getegid()) + " 1"};
-  const long pid = syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
-  if (pid == 0) BecomeHost(spec, argv.data(), output, null, (flags & CLONE_NEWUSER) ? &maps : nullptr);
-  const int cloneError = errno;
+  const pid_t pid = fork();
+  if (pid == 0) BecomeHost(plan);
+  const int forkError = errno;
   if (null >= 0) close(null);
+  close(channelFd);
+  if (info[1] >= 0) close(info[1]);
+  info_ = info[0];
+  if (info_ >= 0) fcntl(info_, F_SETFL, O_NONBLOCK);
   if (pid < 0) {
-    problem = std::string("cannot start the agent host: ") + std::strerror(cloneError);
+    problem = std::string("cannot start the agent host: ") + std::strerror(forkError);
     return false;
   }
-  pid_ = static_cast<pid_t>(pid);
-  hasCpuClock_ = clock_getcpuclockid(pid_, &cpuClock_) == 0;
+  pid_ = pid;
+  weak_ = spec.Weak;
+  hostPid_ = spec.Weak ? pid : -1;
+  hasCpuClock_ = spec.Weak && clock_getcpuclockid(pid_, &cpuClock_) == 0;
+  infoText_.clear();
+  hostSeen_ = false;
   status_ = 0;
-  killed_ = false;
   return true;
+}
+
+void HostProcess::ReadHostPid() const {
+  if (hostSeen_ || info_ < 0) return;
+  char buffer[512];
+  for (ssize_t n; (n = read(info_, buffer, sizeof buffer)) > 0;) infoText_.append(buffer, static_cast<std::size_t>(n));
+  // {"child-pid": N, ...}: the host's number in our process namespace.
+  const auto key = infoText_.find("\"child-pid\"");
+  if (key == std::string::npos) return;
+  const auto colon = infoText_.find(':', key);
+  if (colon == std::string::npos) return;
+  char* end = nullptr;
+  const long pid = std::strtol(infoText_.c_str() + colon + 1, &end, 10);
+  if (pid <= 0 || end == infoText_.c_str() + colon + 1) return;
+  hostSeen_ = true;
+  if (pid_ <= 0) return;  // it ended already: its number may be another's now
+  hostPid_ = static_cast<pid_t>(pid);
+  hasCpuClock_ = clock_getcpuclockid(hostPid_, &cpuClock_) == 0;
 }
 
 HostStart HostProcess::WaitReady(int64_t nanoseconds) {
@@ -162,7 +206,10 @@ HostStart HostProcess::WaitReady(int64_t nanoseconds) {
   const int64_t end = Now() + nanoseconds;
   for (;;) {
     const auto state = static_cast<HostState>(control.State.load(std::memory_order_acquire));
-    if (state == HostState::Ready) return HostStart::Ready;
+    if (state == HostState::Ready) {
+      ReadHostPid();
+      return HostStart::Ready;
+    }
     if (state == HostState::LoadFailed) {
       WaitExit(nanoseconds);
       return HostStart::LoadFailed;
@@ -194,14 +241,19 @@ void HostProcess::Reap(int options) {
     return;
   }
   if (info.si_pid != pid_) return;  // still runs (WNOHANG)
-  const std::optional<double> own = RunningCpu();
+  // The weak sandbox's host is our child, and its clock can still be read;
+  // the namespace tool's usage holds the host it waited for.
+  const std::optional<double> own = weak_ ? RunningCpu() : std::nullopt;
   int status = 0;
   rusage usage{};
   while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   status_ = status;
-  endedCpu_ += own ? *own : Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  endedCpu_ += own ? *own : Seconds(usage.ru_utime) + Seconds(usage.ru_stime) + killedCpu_.value_or(0);
+  killedCpu_.reset();
   pid_ = -1;
+  hostPid_ = -1;
+  hasCpuClock_ = false;
 }
 
 bool HostProcess::Alive() {
@@ -211,7 +263,12 @@ bool HostProcess::Alive() {
 
 void HostProcess::Kill() {
   if (pid_ <= 0) return;
-  killed_ = true;
+  // The namespace tool's end ends the host, the first process of its own
+  // process namespace, and so everything in it; the weak sandbox's host
+  // leads a process group that ends with it. The host then ends before the
+  // tool could wait for it, so its time is read now.
+  killedCpu_ = weak_ ? std::nullopt : RunningCpu();
+  if (weak_) kill(-pid_, SIGKILL);
   kill(pid_, SIGKILL);
   Reap(0);
 }
@@ -225,20 +282,19 @@ bool HostProcess::WaitExit(int64_t nanoseconds) {
   return true;
 }
 
+bool HostProcess::HostStarted() const {
+  ReadHostPid();
+  return weak_ || hostSeen_;
+}
+
 std::optional<double> HostProcess::RunningCpu() const {
+  ReadHostPid();
   timespec t{};
   if (pid_ <= 0 || !hasCpuClock_ || clock_gettime(cpuClock_, &t) != 0) return std::nullopt;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double HostProcess::CpuSeconds() const { return endedCpu_ + RunningCpu().value_or(0); }
-
-bool HostProcess::EndedAtCpuLimit() const {
-  if (pid_ > 0 || killed_) return false;
-  // The host ends itself as 128 + N on a signal it catches (SIGXCPU).
-  return (WIFSIGNALED(status_) && (WTERMSIG(status_) == SIGKILL || WTERMSIG(status_) == SIGXCPU)) ||
-         (WIFEXITED(status_) && WEXITSTATUS(status_) == 128 + SIGXCPU);
-}
 
 std::string HostProcess::LoadError() const {
   const HostControl& control = Control(channel_);

@@ -1,6 +1,6 @@
 // The simulator's side of one host process: starting it in namespaces of its
-// own with its limits and a fresh channel, watching it, ending it, and the
-// processor time it used.
+// own (through bubblewrap) with its limits, a fresh channel and nothing but
+// its root, watching it, ending it, and the processor time it used.
 #pragma once
 
 #include <sys/types.h>
@@ -12,19 +12,21 @@
 #include <string>
 
 #include "sandbox/channel.h"
+#include "sandbox/sandbox_root.h"
 
 namespace vfoot::sandbox {
 
 struct HostSpec {
-  std::filesystem::path Program;  // vfoot-agent-host
-  std::filesystem::path Library;
-  int Team = 0;       // 0: probe
-  int32_t Count = 0;  // bodies of the match
-  int OutputFd = -1;  // the host's standard output and error; -1: discarded
+  SandboxRoot Root;     // what the host sees, and the command it runs
+  // Straight on the machine, for kernels that refuse the namespaces: no
+  // root of its own, its process group ended as a whole, not dumpable.
+  bool Weak = false;
+  std::filesystem::path Bubblewrap;  // the namespace tool (not for the weak sandbox)
+  int32_t Count = 0;    // bodies of the match: the channel's size
+  int OutputFd = -1;    // the host's standard output and error; -1: discarded
   uint64_t MemoryBytes = 0;   // address space limit; 0: none
   uint64_t CpuSeconds = 0;    // processor time limit; 0: none
-  uint64_t OutputBytes = 0;   // size limit of files it writes to; 0: none
-  int64_t SpinMicroseconds = 200;  // the host's busy wait between batches
+  uint64_t OutputBytes = 0;   // size limit of files it writes to (its log); 0: none
 };
 
 enum class HostStart { Ready, LoadFailed, Died, TimedOut };
@@ -51,15 +53,12 @@ class HostProcess {
   bool WaitExit(int64_t nanoseconds);
   // How it ended: the wait status (valid once it no longer runs).
   int Status() const { return status_; }
-  // Processor time of every process started through this object: the ones
-  // that ended and the one that runs. Each is read from its own clock, also
-  // once it ended, so the figure does not jump when a process is reaped;
-  // children a host waited for are not counted.
+  // False when the namespace tool ended before it started the host (it
+  // could not set the sandbox up: its reason is in the host's log).
+  bool HostStarted() const;
+  // Processor time of every host started through this object: the ones
+  // that ended and the one that runs (with the namespace tool's own).
   double CpuSeconds() const;
-  // True when the last process was ended by the kernel at its processor-time
-  // limit (SIGKILL or SIGXCPU that Kill did not send). The kernel judges by
-  // its own sampled time, which CpuSeconds may show a few ms short of it.
-  bool EndedAtCpuLimit() const;
 
   void* Channel() { return channel_; }
   const ChannelLayout& Layout() const { return layout_; }
@@ -69,16 +68,23 @@ class HostProcess {
  private:
   void Reap(int options);
   void Unmap();
-  // The running process's processor time by its own clock; nullopt when
-  // none runs or its clock cannot be read.
+  // The running host's processor time by its own clock; nullopt when none
+  // runs or its clock cannot be read.
   std::optional<double> RunningCpu() const;
+  // Learns the host's process number from the namespace tool, once it told.
+  void ReadHostPid() const;
 
-  pid_t pid_ = -1;
-  clockid_t cpuClock_ = 0;  // the running process's processor-time clock
-  bool hasCpuClock_ = false;
+  pid_t pid_ = -1;     // our child: the namespace tool, or the weak sandbox's host
+  bool weak_ = false;
+  int info_ = -1;      // where the namespace tool says the host's process number
+  mutable pid_t hostPid_ = -1;
+  mutable clockid_t cpuClock_ = 0;  // the running host's processor-time clock
+  mutable bool hasCpuClock_ = false;
+  mutable std::string infoText_;
+  mutable bool hostSeen_ = false;  // the namespace tool started the host
   int status_ = 0;
-  bool killed_ = false;  // the running or last process was ended by Kill
   double endedCpu_ = 0;  // of every process reaped so far
+  std::optional<double> killedCpu_;  // the host's time as it was killed
   void* channel_ = nullptr;
   ChannelLayout layout_{0};
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace vfoot::sandbox {
@@ -22,15 +23,35 @@ constexpr int Harmless[] = {
     SCMP_SYS(exit_group),
 };
 
+// What a library may not do while it loads.
+constexpr int RefusedWhileLoading[] = {
+    SCMP_SYS(clone),          SCMP_SYS(fork),          SCMP_SYS(vfork),
+    SCMP_SYS(execve),         SCMP_SYS(execveat),      SCMP_SYS(io_uring_setup),
+    SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register), SCMP_SYS(ptrace),
+    SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(kcmp),
+    SCMP_SYS(pidfd_open),     SCMP_SYS(pidfd_getfd),   SCMP_SYS(mount),
+    SCMP_SYS(umount2),        SCMP_SYS(pivot_root),    SCMP_SYS(chroot),
+    SCMP_SYS(unshare),        SCMP_SYS(setns),         SCMP_SYS(open_tree),
+    SCMP_SYS(move_mount),     SCMP_SYS(fsopen),        SCMP_SYS(fsmount),
+    SCMP_SYS(fspick),         SCMP_SYS(mount_setattr), SCMP_SYS(shmget),
+    SCMP_SYS(shmat),          SCMP_SYS(shmctl),        SCMP_SYS(msgget),
+    SCMP_SYS(semget),         SCMP_SYS(memfd_create),  SCMP_SYS(memfd_secret),
+    SCMP_SYS(setitimer),      SCMP_SYS(alarm),         SCMP_SYS(timer_create),
+    SCMP_SYS(timerfd_create), SCMP_SYS(socket),        SCMP_SYS(socketpair),
+    SCMP_SYS(bpf),            SCMP_SYS(perf_event_open), SCMP_SYS(userfaultfd),
+    SCMP_SYS(keyctl),         SCMP_SYS(add_key),       SCMP_SYS(request_key),
+};
+
 class Filter {
  public:
-  Filter() : ctx_(seccomp_init(SCMP_ACT_KILL_PROCESS)) {}
+  explicit Filter(uint32_t otherwise = SCMP_ACT_KILL_PROCESS) : ctx_(seccomp_init(otherwise)) {}
   ~Filter() {
     if (ctx_ != nullptr) seccomp_release(ctx_);
   }
   bool Valid() const { return ctx_ != nullptr; }
   // Allows `call` (with up to one argument condition); a negative errno on failure.
   int Allow(int call) { return seccomp_rule_add(ctx_, SCMP_ACT_ALLOW, call, 0); }
+  int Refuse(int call, int error) { return seccomp_rule_add(ctx_, SCMP_ACT_ERRNO(error), call, 0); }
   // Allowed when the call's first argument compares so with `value`.
   int AllowIf(int call, scmp_compare compare, scmp_datum_t value) {
     const scmp_arg_cmp first{0, compare, value, 0};
@@ -50,6 +71,20 @@ bool Failed(int result, const char* what, std::string& problem) {
 }
 
 }  // namespace
+
+bool LockDownLoading(std::string& problem) {
+  Filter filter(SCMP_ACT_ALLOW);
+  if (!filter.Valid()) {
+    problem = "cannot lock the agent down: seccomp is not available";
+    return false;
+  }
+  for (int call : RefusedWhileLoading) {
+    if (Failed(filter.Refuse(call, EPERM), "refuse", problem)) return false;
+  }
+  // Without clone3 the C library falls back to clone, refused above.
+  if (Failed(filter.Refuse(SCMP_SYS(clone3), ENOSYS), "refuse", problem)) return false;
+  return !Failed(filter.Load(), "load", problem);
+}
 
 bool LockDown(std::string& problem) {
   Filter filter;

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <stdexcept>
+
+#include "sandbox/sandbox_root.h"
 
 namespace vfoot::sandbox {
 namespace {
@@ -17,8 +20,8 @@ struct Namespace {
   const char* Name;
 };
 constexpr Namespace Wanted[] = {
-    {CLONE_NEWUSER, "user"}, {CLONE_NEWPID, "pid"},    {CLONE_NEWNET, "network"},
-    {CLONE_NEWIPC, "ipc"},   {CLONE_NEWUTS, "uts"},    {CLONE_NEWCGROUP, "cgroup"},
+    {CLONE_NEWUSER, "user"}, {CLONE_NEWNS, "mount"}, {CLONE_NEWPID, "pid"},       {CLONE_NEWNET, "network"},
+    {CLONE_NEWIPC, "ipc"},   {CLONE_NEWUTS, "uts"},  {CLONE_NEWCGROUP, "cgroup"},
 };
 
 // Whether a child can be started with `flags`: one that ends at once.
@@ -32,49 +35,48 @@ bool Grants(int flags) {
   return true;
 }
 
-struct Granted {
-  Granted() {
-    // Each probe is a child started and ended, the network namespace alone
-    // about a millisecond: every match runner probes, so ask for all of
-    // them in one, and one by one only when that is refused.
-    int all = 0;
-    for (const Namespace& n : Wanted) all |= n.Flag;
-    if (Grants(all)) {
-      Flags = all;
-      return;
-    }
-    for (const Namespace& n : Wanted) {
-      // A user namespace makes the others grantable without privileges.
-      const int with = (n.Flag == CLONE_NEWUSER || !(Flags & CLONE_NEWUSER)) ? n.Flag : n.Flag | CLONE_NEWUSER;
-      if (Grants(with)) {
-        Flags |= n.Flag;
-      } else {
-        Refused += (Refused.empty() ? "" : ", ") + std::string(n.Name);
-      }
-    }
-    if (Flags != 0 && !Grants(Flags)) {
-      Refused = "all together";
-      Flags = 0;
-    }
-    if (!Refused.empty()) {
-      std::fprintf(stderr,
-                   "%s: the kernel refused the agent hosts these namespaces: %s; the rest of the "
-                   "lockdown holds\n",
-                   program_invocation_short_name, Refused.c_str());
+std::string FindRefused() {
+  // Each probe is a child started and ended: ask for all of them in one,
+  // and one by one only when that is refused.
+  int all = 0;
+  for (const Namespace& n : Wanted) all |= n.Flag;
+  if (Grants(all)) return "";
+  std::string refused;
+  for (const Namespace& n : Wanted) {
+    // A user namespace makes the others grantable without privileges.
+    if (!Grants(n.Flag == CLONE_NEWUSER ? n.Flag : n.Flag | CLONE_NEWUSER) && !Grants(n.Flag)) {
+      refused += (refused.empty() ? "" : ", ") + std::string(n.Name);
     }
   }
-  int Flags = 0;
-  std::string Refused;
-};
-
-const Granted& Find() {
-  static const Granted granted;
-  return granted;
+  return refused.empty() ? "all of them together" : refused;
 }
 
 }  // namespace
 
-int GrantedNamespaces() { return Find().Flags; }
-std::string RefusedNamespaces() { return Find().Refused; }
+std::string RefusedNamespaces() {
+  static const std::string refused = FindRefused();
+  return refused;
+}
+
+SandboxChoice ChooseSandbox(bool weakAllowed) {
+  const std::string refused = RefusedNamespaces();
+  const auto bubblewrap = FindBubblewrap();
+  if (refused.empty() && bubblewrap) return {false, *bubblewrap};
+  const std::string tool = "the namespace tool bwrap (Debian package bubblewrap) is not on PATH";
+  if (!weakAllowed) {
+    throw std::runtime_error((!refused.empty() ? "the kernel refuses the agent hosts these namespaces: " + refused : tool) +
+                             "; the agent sandbox needs them: give --weak-sandbox to play in a weaker sandbox "
+                             "(the hosts then see the machine), or --in-process");
+  }
+  // What happened, said once: the match is played all the same.
+  const std::string what = !refused.empty() ? "the kernel refused the agent hosts these namespaces: " + refused : tool;
+  static const bool said = [&] {
+    std::fprintf(stderr, "%s: %s; the agents play in the weak sandbox (--weak-sandbox)\n",
+                 program_invocation_short_name, what.c_str());
+    return true;
+  }();
+  (void)said;
+  return {true, {}};
+}
 
 }  // namespace vfoot::sandbox

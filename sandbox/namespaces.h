@@ -1,17 +1,27 @@
-// The Linux namespaces a host process is started in: its own user, process,
-// network, IPC, UTS and cgroup namespaces, so that it sees no other process
-// and no network. Where the kernel refuses some, the host starts without
-// them, and standard error says so once per process.
+// Which sandbox the agent hosts get on this machine: bubblewrap's, with
+// namespaces of their own (user, mount, pid, network, IPC, UTS, cgroup),
+// or, where the kernel refuses some of them and the user accepted it, the
+// weak one that runs the hosts straight on the machine.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace vfoot::sandbox {
 
-// The clone flags of the namespaces this kernel grants (found out once).
-int GrantedNamespaces();
-
-// Names of the refused namespaces ("" when every one was granted).
+// Names of the namespaces the kernel refuses ("" when it grants them all;
+// found out once per process).
 std::string RefusedNamespaces();
+
+struct SandboxChoice {
+  bool Weak = false;
+  std::filesystem::path Bubblewrap;  // the namespace tool (not for the weak sandbox)
+};
+
+// The sandbox for this process's hosts. Without `weakAllowed`, a kernel that
+// refuses a namespace, or a machine without bubblewrap, is an error: throws
+// std::runtime_error naming what is refused or missing. With it, the weak
+// sandbox is taken instead and standard error says so once.
+SandboxChoice ChooseSandbox(bool weakAllowed);
 
 }  // namespace vfoot::sandbox

@@ -1,16 +1,23 @@
 #include "sandbox/probe.h"
 
+#include "config/printable.h"
 #include "sandbox/host_process.h"
+#include "sandbox/library_host.h"
 
 namespace vfoot::sandbox {
 
 ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
-                         int64_t limitMilliseconds) {
+                         int64_t limitMilliseconds, const SandboxChoice& sandbox) {
   ProbeResult result;
+  const auto sealed = SealedFile::Make(library, result.Error);
+  if (!sealed) {
+    result.Error = Printable(result.Error);  // a file name may hold any bytes
+    return result;
+  }
   HostSpec spec;
-  spec.Program = program;
-  spec.Library = library;
-  spec.Team = 0;
+  spec.Root = LibraryHostRoot({program, 0, 0, 0, 0}, *sealed);
+  spec.Weak = sandbox.Weak;
+  spec.Bubblewrap = sandbox.Bubblewrap;
   spec.MemoryBytes = uint64_t{1} << 30;
   spec.CpuSeconds = static_cast<uint64_t>((limitMilliseconds + 999) / 1000);
   HostProcess host;
@@ -22,10 +29,12 @@ ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesy
       result.Team2 = (host.Entries() & HasTeam2Entry) != 0;
       break;
     case HostStart::LoadFailed:
-      result.Error = host.LoadError();
+      result.Error = ShownLoadError(host.LoadError(), *sealed);
       break;
     case HostStart::Died:
-      result.Error = "the library ended its host while loading: " + DescribeEnd(host.Status());
+      result.Error = host.HostStarted()
+                         ? "the library ended its host while loading: " + DescribeEnd(host.Status())
+                         : "the agent sandbox could not be set up: bwrap " + DescribeEnd(host.Status());
       break;
     case HostStart::TimedOut:
       result.Error = "loading took longer than " + std::to_string(limitMilliseconds) + " ms";

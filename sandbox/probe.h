@@ -8,18 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "sandbox/namespaces.h"
+
 namespace vfoot::sandbox {
 
 struct ProbeResult {
   bool Loadable = false;
   bool Team1 = false;  // exports Team1_Agent
   bool Team2 = false;  // exports Team2_Agent
-  std::string Error;   // why it is not loadable ("" when it is)
+  std::string Error;   // why it is not loadable ("" when it is), printable
 };
 
-// Loads `library` in a host started from `program`, allowing it
-// `limitMilliseconds` of wall time.
+// Loads a sealed copy of `library` in a host started from `program` in
+// `sandbox`, allowing it `limitMilliseconds` of wall time.
 ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
-                         int64_t limitMilliseconds);
+                         int64_t limitMilliseconds, const SandboxChoice& sandbox);
 
 }  // namespace vfoot::sandbox

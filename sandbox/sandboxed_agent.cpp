@@ -1,7 +1,9 @@
 #include "sandbox/sandboxed_agent.h"
 
+#include "config/printable.h"
 #include "sandbox/agent_log.h"
 #include "sandbox/channel_answers.h"
+#include "sandbox/library_host.h"
 
 #include <sys/wait.h>
 #include <time.h>
@@ -31,6 +33,8 @@ AgentAnswer FaultAnswer(FaultKind kind) {
 SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team,
                                int32_t count)
     : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
+  sealed_ = SealedFile::Make(library_, sealProblem_);
+  sealProblem_ = Printable(sealProblem_);
   if (settings_.LogDir) {
     log_ = OpenAgentLog(TeamLogPath(*settings_.LogDir, team), logProblem_);
     if (log_ < 0) logProblem_ += "; what team " + std::to_string(team) + "'s agent prints is discarded";
@@ -53,12 +57,10 @@ void SandboxedAgent::Note(const std::string& line) {
 double SandboxedAgent::CpuSeconds() const { return host_.CpuSeconds(); }
 
 bool SandboxedAgent::BudgetSpent() {
-  // The kernel's limit is what is left of the budget, rounded up: a host it
-  // ended there has spent the budget, whatever our reading says.
-  if (host_.EndedAtCpuLimit()) return true;
-  // Reading another process's clock is a system call: between the batches
-  // of a fast match it is read every few milliseconds only. The kernel's
-  // processor-time limit on the host holds in between.
+  // Judged by our own reading only: how a host ended says nothing, since a
+  // host may end itself in any way it likes. Reading another process's
+  // clock is a system call: between the batches of a fast match it is read
+  // every few milliseconds only.
   const int64_t now = Now();
   if (now - cpuReadAt_ >= CpuReadNanoseconds || !ready_) {
     cpuReadAt_ = now;
@@ -80,19 +82,22 @@ FaultKind SandboxedAgent::LostCallFault(bool timedOut) {
 }
 
 void SandboxedAgent::BeginStart() {
+  if (!sealed_) return;  // FinishStart says why
   HostSpec spec;
-  spec.Program = settings_.HostProgram;
-  spec.Library = library_;
-  spec.Team = team_;
+  spec.Root = LibraryHostRoot({settings_.HostProgram, team_, count_, settings_.SpinMicroseconds, settings_.LogBytes},
+                              *sealed_);
+  spec.Weak = settings_.Sandbox.Weak;
+  spec.Bubblewrap = settings_.Sandbox.Bubblewrap;
   spec.Count = count_;
   spec.OutputFd = log_;
   spec.MemoryBytes = settings_.MemoryBytes;
   const double left = settings_.TeamCpuSeconds - CpuSeconds();
-  // Past a year the kernel's limit would never matter: none then, and no
-  // conversion of a huge budget that would not fit.
-  spec.CpuSeconds = left > 365.0 * 86400 ? 0 : left > 0 ? static_cast<uint64_t>(std::ceil(left)) : 1;
+  // The kernel's limit is a stop for a host that burns while we do not look,
+  // a second beyond the budget: our reading ends the team first. Past a
+  // year it would never matter: none then, and no conversion of a huge
+  // budget that would not fit.
+  spec.CpuSeconds = left > 365.0 * 86400 ? 0 : left > 0 ? static_cast<uint64_t>(std::ceil(left)) + 1 : 1;
   spec.OutputBytes = settings_.LogBytes;
-  spec.SpinMicroseconds = settings_.SpinMicroseconds;
   std::string problem;
   if (!host_.Start(spec, problem)) Note(problem);
 }
@@ -104,12 +109,12 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
       ready_ = true;
       return Launched::Ready;
     case HostStart::LoadFailed:
-      refusal_ = host_.LoadError();
+      refusal_ = ShownLoadError(host_.LoadError(), *sealed_);
       Retire(nullptr);
       Note("the agent host cannot play the library: " + refusal_);
       return Launched::Refused;
     case HostStart::Died:
-      Retire("ended while loading the library");
+      Retire(host_.HostStarted() ? "ended while loading the library" : "could not be started in its sandbox");
       return Launched::Died;
     case HostStart::TimedOut:
       Retire("took longer than the call limit to load the library and was ended");
@@ -119,6 +124,10 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
 }
 
 bool SandboxedAgent::FinishStart(std::string& problem) {
+  if (!sealed_) {
+    problem = sealProblem_;
+    return false;
+  }
   const Launched launched = Await();
   if (launched == Launched::Refused) {
     problem = refusal_;

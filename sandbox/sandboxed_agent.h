@@ -1,6 +1,7 @@
 // A team's agent played in a host process of its own (vfoot-agent-host):
-// the library is loaded and called there, locked down, and the simulator
-// sees only the answers in the shared channel. A call that runs past its
+// the library is read once into a sealed copy, which every host of the
+// team loads and calls, locked down, and the simulator sees only the
+// answers in the shared channel. A call that runs past its
 // limit, or whose host ends, costs its robot the call; the host is started
 // again for the next call, a few times a match; after that, or once the
 // team's processor time is spent, the team plays on with zero commands.
@@ -8,17 +9,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
 #include "sandbox/host_process.h"
+#include "sandbox/namespaces.h"
+#include "sandbox/sealed_file.h"
 
 namespace vfoot::sandbox {
 
 struct SandboxSettings {
   std::filesystem::path HostProgram;           // vfoot-agent-host
+  bool WeakAllowed = false;                    // --weak-sandbox: the weak sandbox where namespaces are refused
+  SandboxChoice Sandbox;                       // the sandbox chosen (by SeatedTeams)
   int64_t CallLimitMilliseconds = 1000;        // wall time of one call, and of loading
   double TeamCpuSeconds = 600;                 // processor time of a team's hosts over the match
   uint64_t MemoryBytes = uint64_t{1} << 30;    // address space of a host
@@ -52,6 +58,9 @@ class SandboxedAgent : public TeamAgent {
   // Why the team's log asked for could not be opened ("" when it was, or
   // none was asked for); the team plays on, its output discarded.
   const std::string& LogProblem() const { return logProblem_; }
+  // The SHA-256 of the bytes the team's hosts load ("" when the library
+  // could not be read).
+  std::string LibrarySha256() const { return sealed_ ? sealed_->Sha256() : ""; }
 
   // Ends the host once the match is over, letting the library's destructors
   // run; one that crashes or hangs is noted in `faults` at `tick`, robot 0.
@@ -83,6 +92,8 @@ class SandboxedAgent : public TeamAgent {
   int32_t count_;
   int log_ = -1;
   std::string logProblem_;
+  std::unique_ptr<SealedFile> sealed_;  // the library as it was read once
+  std::string sealProblem_;              // why it could not be read
   HostProcess host_;
   bool ready_ = false;
   std::optional<FaultKind> startFault_;  // the first host never got ready: the first call pays

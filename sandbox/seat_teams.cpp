@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "config/find_file.h"
+#include "config/printable.h"
+#include "digest/sha256.h"
 
 namespace vfoot::sandbox {
 
@@ -17,6 +19,12 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   }
   if (!options.Sandboxed) {
     table_ = LoadAgentFiles(files);
+    // The loader's words may hold any bytes (a dependency's name).
+    table_.Team1Problem = Printable(table_.Team1Problem);
+    table_.Team2Problem = Printable(table_.Team2Problem);
+    // The file as it is just after loading: in-process nothing seals it.
+    if (table_.Team1Library != nullptr) sha256_[0] = digest::FileSha256(table_.Team1Path).value_or("");
+    if (table_.Team2Library != nullptr) sha256_[1] = digest::FileSha256(table_.Team2Path).value_or("");
     inProcess_ = std::make_unique<InProcessTeams>(table_);
     seats_ = inProcess_->Seats();
     return;
@@ -27,6 +35,9 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
                              " is missing or not executable: build it (it comes with the simulator) or "
                              "play in-process with --in-process");
   }
+  SandboxSettings settings = options.Sandbox;
+  settings.Sandbox = ChooseSandbox(settings.WeakAllowed);
+  weak_ = settings.Sandbox.Weak;
   std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
   std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
   // Both hosts load at once: starting a host is most of a short match's
@@ -37,11 +48,12 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     if (!files.Path[t]) continue;
     *paths[t] = *files.Path[t];
     // The host runs elsewhere: it needs the file by its full path.
-    agents[t] = std::make_unique<SandboxedAgent>(options.Sandbox, FullPath(*files.Path[t]), t + 1, count);
+    agents[t] = std::make_unique<SandboxedAgent>(settings, FullPath(*files.Path[t]), t + 1, count);
     if (!agents[t]->LogProblem().empty()) logProblems_.push_back(agents[t]->LogProblem());
     agents[t]->BeginStart();
   }
   for (int t = 0; t < 2; ++t) {
+    if (agents[t]) sha256_[t] = agents[t]->LibrarySha256();
     if (agents[t] && agents[t]->FinishStart(*problems[t])) {
       sandboxed_[t] = std::move(agents[t]);
       seats_[t] = sandboxed_[t].get();
@@ -64,6 +76,7 @@ TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults
   if (!path.empty()) report.Library = path;
   report.Problem = team == 1 ? table_.Team1Problem : table_.Team2Problem;
   report.Goals = goals;
+  report.Sha256 = sha256_[team - 1];
   report.Faults = faults;
   if (const TeamAgent* agent = seats_[team - 1]) {
     report.Stopped = agent->Stopped();

@@ -34,6 +34,7 @@ struct TeamReport {
   int Team = 0;
   std::optional<std::filesystem::path> Library;
   std::string Problem;  // why the team has no agent ("" when it has one)
+  std::string Sha256;   // of the library bytes that played ("" when none did)
   int32_t Goals = 0;
   TeamFaults Faults;
   bool Stopped = false;
@@ -58,6 +59,12 @@ class SeatedTeams {
   // Each agent log asked for that could not be opened, and why; the match
   // is played anyway.
   const std::vector<std::string>& LogProblems() const { return logProblems_; }
+  // The SHA-256 of the library bytes team `team` plays with: sandboxed the
+  // sealed copy its hosts load, in-process the file as it was just after
+  // loading ("" when there is none).
+  const std::string& LibrarySha256(int team) const { return sha256_[team - 1]; }
+  // True when the hosts play in the weak sandbox (--weak-sandbox).
+  bool Weak() const { return weak_; }
 
   // Ends the host processes (their libraries' destructors run; a failure
   // then is noted in `faults` at `tick`), so that nothing of an agent runs
@@ -73,6 +80,8 @@ class SeatedTeams {
   std::unique_ptr<InProcessTeams> inProcess_;
   std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;
   std::array<TeamAgent*, 2> seats_{};
+  std::array<std::string, 2> sha256_;
+  bool weak_ = false;
 };
 
 // "ok", "faulted", "stopped" or "missing".

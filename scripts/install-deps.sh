@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth
   libcli11-dev nlohmann-json3-dev
-  libseccomp-dev libzstd-dev libssl-dev
+  libseccomp-dev libzstd-dev libssl-dev bubblewrap
   ffmpeg parallel
   chromium nodejs
   libbox2d-dev

@@ -70,8 +70,8 @@ LibraryProbe LoadInChild(const std::string& library) {
 }  // namespace
 
 LibraryProbe ProbeLibrary(const std::string& library, const std::string& host) {
-  if (!host.empty() && std::filesystem::exists(host)) return AskHost(library, host);
-  return LoadInChild(library);
+  if (host.empty()) return LoadInChild(library);
+  return AskHost(library, host);
 }
 
 }  // namespace vfoot::tournament

@@ -14,8 +14,10 @@ struct LibraryProbe {
 };
 
 // Asks `host` (the agent host program, `HOST --probe LIB` printing one JSON
-// line) when it is given and exists; otherwise loads the library in a
-// forked child.
+// line, which loads it in the agent sandbox) when it is given; a host that
+// cannot be run makes the library not loadable, saying why. Without a host
+// (for entrants played in-process, trusted with the runner's process
+// anyway) the library is loaded in a forked child.
 LibraryProbe ProbeLibrary(const std::string& library, const std::string& host);
 
 }  // namespace vfoot::tournament

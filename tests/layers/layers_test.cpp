@@ -32,7 +32,7 @@ const Layers Allowed = {
     {"stdio", {"sim", "sdk", "protocol", "config", "agents"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {"config"}},
-    {"sandbox", {"sim", "sdk", "protocol", "config", "agents"}},
+    {"sandbox", {"sim", "sdk", "protocol", "config", "digest", "agents"}},
     {"web", {"sim", "sdk", "protocol", "config", "html"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
     // The tournament drives the runner program and includes no match code:

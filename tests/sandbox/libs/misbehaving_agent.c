@@ -35,6 +35,7 @@
 #define REPORTS_ITS_PLACE 17
 #define BURNS_PROCESSOR_TIME 18
 #define BURNS_FOR_A_WHILE 19
+#define WAITS_IN_CONSTRUCTOR 20
 
 /* Each kind uses some of these. */
 __attribute__((unused)) static int* volatile nowhere = NULL;
@@ -54,23 +55,31 @@ __attribute__((destructor)) static void Unload(void) { *nowhere = 1; }
 
 #if MISBEHAVIOUR == REPORTS_ITS_PLACE
 #include <sys/resource.h>
+#include <sys/utsname.h>
+extern char** environ;
 /* Not misbehaving: while it loads (before the lockdown) it prints where it
- * runs, for the test that checks the host's namespaces and limits. */
+ * runs, for the test that checks the host's limits. */
 __attribute__((constructor)) static void Load(void) {
-  const char* spaces[] = {"user", "pid", "net", "ipc", "uts", "cgroup"};
-  for (int i = 0; i < 6; ++i) {
-    char link[64], target[128] = "";
-    snprintf(link, sizeof link, "/proc/self/ns/%s", spaces[i]);
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    printf("%s %s\n", spaces[i], n > 0 ? target : "?");
-  }
-  struct rlimit memory, cpu, core;
+  struct rlimit memory, cpu, core, file;
   getrlimit(RLIMIT_AS, &memory);
   getrlimit(RLIMIT_CPU, &cpu);
   getrlimit(RLIMIT_CORE, &core);
-  printf("pid %d\nmemory %llu\ncpu %llu\ncore %llu\n", (int)getpid(), (unsigned long long)memory.rlim_max,
-         (unsigned long long)cpu.rlim_max, (unsigned long long)core.rlim_max);
+  getrlimit(RLIMIT_FSIZE, &file);
+  struct utsname name;
+  uname(&name);
+  int variables = 0;
+  while (environ != NULL && environ[variables] != NULL) ++variables;
+  printf("pid %d\nuid %d\nhost %s\nenvironment %d\nmemory %llu\ncpu %llu\ncore %llu\nfile %llu\n", (int)getpid(),
+         (int)getuid(), name.nodename, variables, (unsigned long long)memory.rlim_max,
+         (unsigned long long)cpu.rlim_max, (unsigned long long)core.rlim_max, (unsigned long long)file.rlim_max);
   fflush(stdout);
+}
+#elif MISBEHAVIOUR == WAITS_IN_CONSTRUCTOR
+/* Says it is loading, then waits: the test looks at its host meanwhile. */
+__attribute__((constructor)) static void Load(void) {
+  printf("loading\n");
+  fflush(stdout);
+  sleep(60);
 }
 #endif
 

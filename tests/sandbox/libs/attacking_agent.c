@@ -1,0 +1,134 @@
+/* An agent library that attacks the sandbox in one way, chosen by ATTACK
+ * when it is built (one library per way). Where the attack gets what it is
+ * after, the team's robots drive off (so the match is no longer the one a
+ * still team plays); where the sandbox holds, it is a still team. The
+ * attacks are made where the sandbox is weakest: in the constructors,
+ * which run before the library is called at all. */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <linux/io_uring.h>
+#include <pthread.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/shm.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "vfoot_agent.h"
+
+#define READS_FILES_OUTSIDE 0
+#define FORKS 1
+#define SPAWNS_SPINNERS 2
+#define SHARES_MEMORY 3
+#define READS_THE_ENVIRONMENT 4
+#define SETS_UP_IO_URING 5
+#define STALLS_EACH_FIRST_CALL 6
+#define DRIVES 7
+#define STARTS_A_SCRIBBLER 8
+#define NAMES_A_BAD_SYMBOL 9
+
+extern char** environ;
+
+/* Set when the attack got what it was after. */
+static volatile int won = 0;
+
+#if ATTACK == READS_FILES_OUTSIDE
+/* A file only root may read, the machine's processes and its scratch space. */
+__attribute__((constructor)) static void Attack(void) {
+  const char* targets[] = {"/etc/shadow", "/etc/passwd", "/proc/self/status", "/tmp", "/dev/shm", "/dev/null"};
+  for (size_t i = 0; i < sizeof targets / sizeof *targets; ++i) {
+    const int fd = open(targets[i], O_RDONLY);
+    if (fd >= 0) won = 1;
+  }
+}
+#elif ATTACK == FORKS
+__attribute__((constructor)) static void Attack(void) {
+  const pid_t child = fork();
+  if (child == 0) {
+    for (;;) pause();
+  }
+  if (child > 0) won = 1;
+}
+#elif ATTACK == SPAWNS_SPINNERS
+/* Eight children that spin and hold memory for the whole match. */
+__attribute__((constructor)) static void Attack(void) {
+  for (int i = 0; i < 8; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      char* hoard = malloc(256 << 20);
+      if (hoard != NULL) memset(hoard, 1, 256 << 20);
+      for (;;) {
+      }
+    }
+    if (child > 0) won = 1;
+  }
+}
+#elif ATTACK == SHARES_MEMORY
+/* Memory the address space limit does not see: System V and POSIX shared
+ * memory, and memory files. */
+__attribute__((constructor)) static void Attack(void) {
+  const size_t size = (size_t)4 << 30;
+  if (shmget(IPC_PRIVATE, size, IPC_CREAT | 0600) >= 0) won = 1;
+  if (shm_open("/vfoot-attack", O_RDWR | O_CREAT, 0600) >= 0) won = 1;
+  const int fd = (int)syscall(SYS_memfd_create, "attack", 0);
+  if (fd >= 0 && ftruncate(fd, (off_t)size) == 0) won = 1;
+}
+#elif ATTACK == READS_THE_ENVIRONMENT
+__attribute__((constructor)) static void Attack(void) {
+  if (environ != NULL && environ[0] != NULL) won = 1;
+}
+#elif ATTACK == SETS_UP_IO_URING
+/* A queue that would go on writing after the lockdown. */
+__attribute__((constructor)) static void Attack(void) {
+  struct io_uring_params params;
+  memset(&params, 0, sizeof params);
+  if (syscall(SYS_io_uring_setup, 4, &params) >= 0) won = 1;
+}
+#elif ATTACK == DRIVES
+/* The substitute: always drives. */
+__attribute__((constructor)) static void Attack(void) { won = 1; }
+#elif ATTACK == STARTS_A_SCRIBBLER
+/* A thread that would keep rewriting whatever the calls answered. */
+static void* Scribble(void* unused) {
+  (void)unused;
+  for (;;) won = !won;
+  return NULL;
+}
+__attribute__((constructor)) static void Attack(void) {
+  pthread_t thread;
+  if (pthread_create(&thread, NULL, Scribble, NULL) == 0) pthread_detach(thread);
+}
+#elif ATTACK == NAMES_A_BAD_SYMBOL
+/* A missing function whose name is no UTF-8 and holds a terminal's control
+ * sequence introducer (0x9b):
+ * the loader's refusal quotes it. */
+extern void Missing(void) __asm__("missing\xff\xfe\x9b" "2J");
+__attribute__((constructor)) static void Attack(void) { Missing(); }
+#endif
+
+static void Play(double* accel) {
+#if ATTACK == STALLS_EACH_FIRST_CALL
+  /* Each host's first call runs past the call limit, so the host is
+   * started again: from its sealed copy, whatever the file holds by then. */
+  static int calls;
+  if (calls++ == 0) {
+    const struct timespec stall = {2, 0};
+    nanosleep(&stall, NULL);
+  }
+#endif
+  if (won) *accel = 1.0;
+}
+
+VFOOT_AGENT(Team1_Agent) {
+  (void)block, (void)number, (void)turn;
+  Play(accel);
+}
+VFOOT_AGENT(Team2_Agent) {
+  (void)block, (void)number, (void)turn;
+  Play(accel);
+}
