@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cfenv>
 #include <cstring>
@@ -19,12 +20,21 @@ std::string LoaderMessage(const char* fallback) {
   return text != nullptr ? text : fallback;
 }
 
-// The team's library file: the ".dll" name first, the ".so" name when no
-// ".dll" is there; each matched exactly, then ignoring case.
-std::optional<std::filesystem::path> FindTeamLibrary(const std::filesystem::path& dir,
-                                                    const std::string& stem) {
-  if (auto dll = FindFile(dir, stem + ".dll")) return dll;
-  return FindFile(dir, stem + ".so");
+// The team's agent in a match folder: a library first (the ".dll" name, then
+// the ".so" name), then a Python file, a folder holding agent.py, and an
+// executable; each matched exactly, then ignoring case.
+std::optional<std::filesystem::path> FindTeamAgent(const std::filesystem::path& dir, const std::string& stem) {
+  for (const char* suffix : {".dll", ".so", ".py"}) {
+    if (auto file = FindFile(dir, stem + suffix)) return file;
+  }
+  if (auto found = FindFile(dir, stem)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(*found / "agent.py", error) ||
+        (std::filesystem::is_regular_file(*found, error) && access(found->c_str(), X_OK) == 0)) {
+      return found;
+    }
+  }
+  return std::nullopt;
 }
 
 void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entry, std::string& problem,
@@ -33,6 +43,7 @@ void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entr
   problem = files.Problem[team - 1];
   if (!path) return;
   file = *path;
+  if (files.Kind[team - 1] != AgentKind::Library) return;
   library = OpenLibrary(*path, problem);
   if (library == nullptr) return;
   const std::string name = "Team" + std::to_string(team) + "_Agent";
@@ -99,10 +110,31 @@ TeamFiles FindTeamFiles(const std::filesystem::path& dir,
   TeamFiles files;
   for (int t = 0; t < 2; ++t) {
     const std::string stem = "Team" + std::to_string(t + 1);
-    files.Path[t] = given[t] ? given[t] : FindTeamLibrary(dir, stem);
-    if (!files.Path[t]) files.Problem[t] = "no " + stem + ".dll or " + stem + ".so in " + dir.string();
+    if (given[t]) {
+      if (auto command = ParseInterpreterCommand(given[t]->string())) {
+        files.Path[t] = command->Words.front();
+        files.Kind[t] = AgentKind::Program;
+        files.Words[t] = command->Words;
+        continue;
+      }
+    }
+    files.Path[t] = given[t] ? given[t] : FindTeamAgent(dir, stem);
+    if (!files.Path[t]) {
+      files.Problem[t] = "no " + stem + ".dll, " + stem + ".so, " + stem + ".py, " + stem + "/agent.py or program " +
+                         stem + " in " + dir.string();
+      continue;
+    }
+    files.Kind[t] = KindOfAgentFile(*files.Path[t]);
+    if (files.Kind[t] == AgentKind::Program) files.Words[t] = {files.Path[t]->string()};
   }
   return files;
+}
+
+std::string AgentSpelling(const TeamFiles& files, int t) {
+  if (files.Words[t].size() <= 1) return files.Path[t] ? files.Path[t]->string() : "";
+  std::string text;
+  for (const std::string& word : files.Words[t]) text += (text.empty() ? "" : " ") + word;
+  return text;
 }
 
 AgentTable LoadAgentFiles(const TeamFiles& files) {

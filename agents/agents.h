@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "agents/agent_kind.h"
 #include "protocol/snapshot.h"
 
 namespace vfoot {
@@ -36,20 +38,31 @@ struct HandControl {
   double MouseY = 0;
 };
 
-// The library file each team plays with (index 0 team 1, 1 team 2), or none
-// with the reason in Problem.
+// The agent file each team plays with (index 0 team 1, 1 team 2), or none
+// with the reason in Problem; its kind, and for a program the words it is
+// started with (Words[0] the file run: Path itself, or an interpreter).
 struct TeamFiles {
   std::array<std::optional<std::filesystem::path>, 2> Path;
   std::array<std::string, 2> Problem;
+  std::array<AgentKind, 2> Kind{};
+  std::array<std::vector<std::string>, 2> Words;
 };
 
-// "Team1.dll" and "Team2.dll" in `dir` (else "Team1.so"/"Team2.so"; names
-// matched case-insensitively when the exact name is absent), except where
-// `given` names a team's file: that file then, wherever it is.
+// Each team's agent in `dir`, the first of "Team1.dll", "Team1.so",
+// "Team1.py", a folder "Team1" holding "agent.py", and an executable
+// "Team1" (the same for team 2; names matched case-insensitively when the
+// exact name is absent), except where `given` names a team's agent: that
+// file or folder then, wherever it is, or an interpreter command
+// ("NAME=PATH ARGS...", ParseInterpreterCommand).
 TeamFiles FindTeamFiles(const std::filesystem::path& dir,
                         const std::array<std::optional<std::filesystem::path>, 2>& given = {});
 
-// Loads the files by explicit path and looks up Team1_Agent / Team2_Agent.
+// How messages name team t's agent: its path, or the interpreter command's
+// words joined by spaces.
+std::string AgentSpelling(const TeamFiles& files, int t);
+
+// Loads the library files by explicit path and looks up Team1_Agent /
+// Team2_Agent (a team of another kind gets no entry point and no problem).
 // Never unloaded. One file given for both teams is loaded once: both teams
 // then share its state (the sandbox gives each team a process of its own).
 AgentTable LoadAgentFiles(const TeamFiles& files);

@@ -1,5 +1,6 @@
 #include "cli/agent_seating.h"
 
+#include "agents/agent_kind.h"
 #include "config/find_file.h"
 #include "options/program_path.h"
 #include "sandbox/agent_log.h"
@@ -10,8 +11,8 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   sandbox::SeatOptions seat;
   seat.Sandboxed = !options.InProcess;
   // Every message and the JSON name a library by its full path.
-  if (options.Team1Library) seat.Given[0] = FullPath(*options.Team1Library);
-  if (options.Team2Library) seat.Given[1] = FullPath(*options.Team2Library);
+  if (options.Team1Library) seat.Given[0] = FullAgentSpelling(*options.Team1Library);
+  if (options.Team2Library) seat.Given[1] = FullAgentSpelling(*options.Team2Library);
   seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   seat.Sandbox.WeakAllowed = options.WeakSandbox;
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;

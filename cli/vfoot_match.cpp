@@ -21,6 +21,7 @@
 #include "config/find_file.h"
 #include "config/match_file_names.h"
 #include "match/match.h"
+#include "pyagent/python_agent.h"
 #include "sandbox/in_process_output.h"
 #include "sim/state_hash.h"
 
@@ -131,6 +132,8 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
 }  // namespace
 
 int main(int argc, char** argv) {
+  // In-process the runner embeds Python for the teams that are Python agents.
+  vfoot::sandbox::SetInProcessPython(&vfoot::pyagent::LoadPythonAgent);
   vfoot::RunnerOptions options;
   const auto app = vfoot::MakeRunnerApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;

@@ -57,6 +57,8 @@ bool StartInterpreter(const PythonSearchPath& path, std::string& problem) {
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (Failed(status, problem)) return false;
+  // Tracebacks go where the agent's prints go: the team's log.
+  PyRun_SimpleString("import sys\nsys.stderr = sys.stdout\n");
   started = true;
   return true;
 }

@@ -177,6 +177,12 @@ std::filesystem::path AgentModuleFile(const std::filesystem::path& path) {
   return std::filesystem::is_directory(path, error) ? path / "agent.py" : path;
 }
 
+std::unique_ptr<TeamAgent> LoadPythonAgent(const std::filesystem::path& path, int32_t count, std::string& problem) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return PythonAgent::Load(path, BuildSearchPath(SdkFolderBeside(self.parent_path())), count, problem);
+}
+
 PythonAgent::PythonAgent(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 PythonAgent::~PythonAgent() {

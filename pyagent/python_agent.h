@@ -25,6 +25,11 @@ bool IsPythonAgent(const std::filesystem::path& path);
 // The file a Python agent's module is: `path` itself, or its "agent.py".
 std::filesystem::path AgentModuleFile(const std::filesystem::path& path);
 
+// PythonAgent::Load with this program's search path (the SDK module found
+// beside the program): how a program that plays in-process loads a team's
+// Python agent.
+std::unique_ptr<TeamAgent> LoadPythonAgent(const std::filesystem::path& path, int32_t count, std::string& problem);
+
 class PythonAgent final : public TeamAgent {
  public:
   ~PythonAgent() override;

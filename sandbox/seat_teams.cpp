@@ -10,12 +10,36 @@
 
 namespace vfoot::sandbox {
 
+namespace {
+
+PythonLoader inProcessPython = nullptr;
+
+stdio::ProgramSettings ProgramSettingsFrom(const SandboxSettings& sandbox) {
+  stdio::ProgramSettings settings;
+  settings.CallLimitMilliseconds = sandbox.CallLimitMilliseconds;
+  settings.TeamCpuSeconds = sandbox.TeamCpuSeconds;
+  settings.MemoryBytes = sandbox.MemoryBytes;
+  settings.LogBytes = sandbox.LogBytes;
+  settings.MaxRestarts = sandbox.MaxRestarts;
+  return settings;
+}
+
+}  // namespace
+
+void SetInProcessPython(PythonLoader loader) { inProcessPython = loader; }
+
 SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
   TeamFiles files = FindTeamFiles(dir, options.Given);
   for (int t = 0; t < 2; ++t) {
     if (options.Seat[t]) continue;
     files.Path[t].reset();
     files.Problem[t].clear();
+  }
+  for (int t = 0; t < 2; ++t) {
+    if (!files.Path[t] || files.Kind[t] != AgentKind::Program) continue;
+    if (const auto problem = ProgramProblem(files.Words[t])) {
+      throw std::runtime_error("team " + std::to_string(t + 1) + " cannot play: " + *problem);
+    }
   }
   if (!options.Sandboxed) {
     table_ = LoadAgentFiles(files);
@@ -27,7 +51,26 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     if (table_.Team2Library != nullptr) sha256_[1] = digest::FileSha256(table_.Team2Path).value_or("");
     inProcess_ = std::make_unique<InProcessTeams>(table_);
     seats_ = inProcess_->Seats();
+    std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
+    for (int t = 0; t < 2; ++t) {
+      if (!files.Path[t] || files.Kind[t] != AgentKind::Python) continue;
+      if (inProcessPython == nullptr) {
+        *problems[t] = "this program plays Python agents sandboxed only";
+        continue;
+      }
+      python_[t] = inProcessPython(*files.Path[t], count, *problems[t]);
+      seats_[t] = python_[t].get();
+    }
+    // What an in-process program writes to its standard error goes where
+    // the libraries' prints go (the runner keeps its own output apart).
+    SeatPrograms(files, options.Sandbox, stdio::PlainLauncher(), STDOUT_FILENO);
     return;
+  }
+  for (int t = 0; t < 2; ++t) {
+    if (files.Path[t] && files.Kind[t] != AgentKind::Library) {
+      throw std::runtime_error("team " + std::to_string(t + 1) + "'s " + AgentKindName(files.Kind[t]) +
+                               " agent plays in-process only so far: play with --in-process");
+    }
   }
   const auto& program = options.Sandbox.HostProgram;
   if (access(program.c_str(), X_OK) != 0) {
@@ -61,11 +104,42 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   }
 }
 
+void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox,
+                               std::unique_ptr<stdio::ProgramLauncher> launcher, int log) {
+  launcher_ = std::move(launcher);
+  std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
+  std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
+  for (int t = 0; t < 2; ++t) {
+    if (!files.Path[t] || files.Kind[t] != AgentKind::Program) continue;
+    *paths[t] = AgentSpelling(files, t);
+    stdio::ProgramCommand command;
+    command.Argv = files.Words[t];
+    for (const std::string& word : command.Argv) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(word, error)) command.Files.emplace_back(word);
+    }
+    // It runs where its script (or itself) lies.
+    command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
+                         .parent_path();
+    programs_[t] = std::make_unique<stdio::ProgramAgent>(ProgramSettingsFrom(sandbox), command, *launcher_, t + 1, log);
+    programs_[t]->BeginStart();
+  }
+  for (int t = 0; t < 2; ++t) {
+    if (!programs_[t]) continue;
+    if (programs_[t]->FinishStart(*problems[t])) {
+      seats_[t] = programs_[t].get();
+    } else {
+      programs_[t].reset();
+    }
+  }
+}
+
 SeatedTeams::~SeatedTeams() = default;
 
 void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
   for (int t = 0; t < 2; ++t) {
     if (sandboxed_[t]) sandboxed_[t]->Finish(faults[t], tick);
+    if (programs_[t]) programs_[t]->Finish(faults[t], tick);
   }
 }
 

@@ -16,8 +16,16 @@
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
 #include "sandbox/sandboxed_agent.h"
+#include "stdio/program_agent.h"
 
 namespace vfoot::sandbox {
+
+// Loads a team's Python agent in this process, or nullptr with the reason;
+// only a program that embeds the interpreter can (it says so with
+// SetInProcessPython), the others play Python agents sandboxed only.
+using PythonLoader = std::unique_ptr<TeamAgent> (*)(const std::filesystem::path& agent, int32_t count,
+                                                    std::string& problem);
+void SetInProcessPython(PythonLoader loader);
 
 struct SeatOptions {
   bool Sandboxed = true;
@@ -45,7 +53,8 @@ class SeatedTeams {
  public:
   // Finds and seats both teams' agents for a match of `count` bodies.
   // Throws std::runtime_error when the sandbox cannot run at all (no host
-  // program).
+  // program), or a team's program cannot be started (no run bit, no
+  // interpreter).
   SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options);
   ~SeatedTeams();
   SeatedTeams(const SeatedTeams&) = delete;
@@ -75,10 +84,18 @@ class SeatedTeams {
   TeamReport Report(int team, int32_t goals, const TeamFaults& faults) const;
 
  private:
+  // Starts each team of `files` that is a program through `launcher`
+  // (both at once), what they write to standard error going to `log`.
+  void SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox,
+                    std::unique_ptr<stdio::ProgramLauncher> launcher, int log);
+
   AgentTable table_;
   std::vector<std::string> logProblems_;
   std::unique_ptr<InProcessTeams> inProcess_;
   std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;
+  std::unique_ptr<stdio::ProgramLauncher> launcher_;
+  std::array<std::unique_ptr<stdio::ProgramAgent>, 2> programs_;
+  std::array<std::unique_ptr<TeamAgent>, 2> python_;  // in-process
   std::array<TeamAgent*, 2> seats_{};
   std::array<std::string, 2> sha256_;
   bool weak_ = false;

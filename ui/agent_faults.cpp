@@ -3,6 +3,7 @@
 // standard error when it closes.
 #include <cstdio>
 
+#include "agents/agent_kind.h"
 #include "agents/agents.h"
 #include "config/find_file.h"
 #include "config/printable.h"
@@ -18,7 +19,7 @@ void TForm1::SeatTeams(const PlaySettings& play) {
   options.Sandboxed = play.Sandboxed;
   // Every message names a library by its full path.
   for (int t = 0; t < 2; ++t) {
-    if (play.Given[t]) options.Given[t] = FullPath(*play.Given[t]);
+    if (play.Given[t]) options.Given[t] = FullAgentSpelling(play.Given[t]->string());
   }
   if (play.Sandboxed) options.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Model.Parameters.Count, options);

@@ -181,7 +181,7 @@ TEST_F(ScratchMatch, MissingAgentsAreReportedAndTheMatchIsPlayed) {
   EXPECT_NE(r.err.find("team 1 has no agent"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("team 2 has no agent"), std::string::npos) << r.err;
   // The folder looked in, by its full path although none was given.
-  EXPECT_NE(r.err.find("Team1.so in " + dir.string() + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("program Team1 in " + dir.string() + "\n"), std::string::npos) << r.err;
   EXPECT_TRUE(std::regex_match(r.out, std::regex("seed -?[0-9]+\nteam 1 agent none\nteam 2 agent none\nfinal score 0:0\n")))
       << r.out;
 }

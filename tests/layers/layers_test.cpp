@@ -32,15 +32,15 @@ const Layers Allowed = {
     {"stdio", {"sim", "sdk", "protocol", "config", "agents"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
     {"options", {"config"}},
-    {"sandbox", {"sim", "sdk", "protocol", "config", "digest", "agents"}},
+    {"sandbox", {"sim", "sdk", "protocol", "config", "digest", "agents", "pyagent", "stdio"}},
     {"web", {"sim", "sdk", "protocol", "config", "html"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
     // The tournament drives the runner program and includes no match code:
     // only the configuration's file lookup, to digest the files the runner
     // reads, the shared folder spelling and the file digests.
     {"tournament", {"html", "config", "options", "digest"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "sandbox"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
     {"tools", {}},
     // The Python module drives matches as the programs do (the window's
     // drawing for its pictures), and is included by nothing.

@@ -1,0 +1,48 @@
+// What kind of agent a file is, and the interpreter commands a team may be
+// given instead of a file: a team plays with an agent library, a Python
+// agent ("x.py", or a folder holding "agent.py"), or a program that speaks
+// the agent protocol (an executable, or "NAME=PATH ARGS..." for a script
+// run by an interpreter).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vfoot {
+
+enum class AgentKind : uint8_t { Library, Python, Program };
+
+// "library", "python", "program".
+const char* AgentKindName(AgentKind kind);
+
+// A ".py" file or a folder holding "agent.py" is a Python agent; a script
+// ("#!") or an executable program (an ELF file that is an executable, not a
+// shared library) a program; anything else is taken for a library (the
+// loader then says what it is not).
+AgentKind KindOfAgentFile(const std::filesystem::path& path);
+
+// "NAME=PATH ARGS...": a name (letters, digits, '.', '_', '-'), '=', the
+// interpreter and at least one argument, split at spaces. The words as they
+// were written (Words[0] the interpreter), or nullopt when `text` is not
+// such a command (a file of that name wins).
+struct InterpreterCommand {
+  std::string Name;
+  std::vector<std::string> Words;
+};
+std::optional<InterpreterCommand> ParseInterpreterCommand(const std::string& text);
+
+// A team's agent as given on a command line, spelt so that it means the
+// same from any folder: a path made absolute (FullPath), or an interpreter
+// command whose interpreter is found on PATH when given by name alone and
+// whose arguments naming files are made absolute.
+std::string FullAgentSpelling(const std::string& text);
+
+// Why the program `words` (words[0] the file run) cannot be started, or
+// nullopt when it can: a file that is missing or not a regular file, has no
+// run bit, or is a script whose interpreter ("#!") is missing.
+std::optional<std::string> ProgramProblem(const std::vector<std::string>& words);
+
+}  // namespace vfoot
