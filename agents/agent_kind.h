@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "config/interpreter_command.h"
+
 namespace vfoot {
 
 enum class AgentKind : uint8_t { Library, Python, Program };
@@ -23,16 +25,6 @@ const char* AgentKindName(AgentKind kind);
 // shared library) a program; anything else is taken for a library (the
 // loader then says what it is not).
 AgentKind KindOfAgentFile(const std::filesystem::path& path);
-
-// "NAME=PATH ARGS...": a name (letters, digits, '.', '_', '-'), '=', the
-// interpreter and at least one argument, split at spaces. The words as they
-// were written (Words[0] the interpreter), or nullopt when `text` is not
-// such a command (a file of that name wins).
-struct InterpreterCommand {
-  std::string Name;
-  std::vector<std::string> Words;
-};
-std::optional<InterpreterCommand> ParseInterpreterCommand(const std::string& text);
 
 // A team's agent as given on a command line, spelt so that it means the
 // same from any folder: a path made absolute (FullPath), or an interpreter

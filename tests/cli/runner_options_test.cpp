@@ -78,8 +78,8 @@ TEST(RunnerOptions, RefusalsSayWhatIsWanted) {
       {{"--team-cpu", "0"}, "must be a number above 0"},
       {{"--team-memory", "0x40"}, "must be a whole number from 16 to 1048576"},
       {{"--sandbox-spin", "1e3"}, "must be a whole number from 0 to 1000000"},
-      {{"--team1", ""}, "needs an agent library file, not an empty name"},
-      {{"--team2", ""}, "needs an agent library file, not an empty name"},
+      {{"--team1", ""}, "needs an agent file, not an empty name"},
+      {{"--team2", ""}, "needs an agent file, not an empty name"},
       {{""}, "needs a match folder, not an empty name"},
   };
   for (const Case& c : cases) {

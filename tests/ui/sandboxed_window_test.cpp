@@ -42,7 +42,7 @@ TEST_F(WindowTest, SandboxedWindowNamesMissingAndFaultingAgentsUnderItsControls)
   EXPECT_EQ(form->AgentLine->geometry().top(), 553 + 2);
   const std::string before = form->AgentLine->toolTip().toStdString();
   EXPECT_EQ(before.find("Команда 1"), std::string::npos) << before;  // no call made yet
-  EXPECT_NE(before.find("Команда 2: нет агента (no Team2.dll or Team2.so in "), std::string::npos) << before;
+  EXPECT_NE(before.find("Команда 2: нет агента (no Team2.dll, Team2.so, Team2.py, Team2/agent.py or program Team2 in "), std::string::npos) << before;
   form->DebugTimerTimer();
   form->AgentLineTimerTimer();
   const std::string after = form->AgentLine->toolTip().toStdString();
