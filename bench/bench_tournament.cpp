@@ -31,10 +31,12 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "config/regular_file.h"
 #include "sandbox/channel.h"
 #include "tournament/cores.h"
+#include "tournament/ratings.h"
 
 namespace {
 
@@ -189,6 +191,28 @@ void PagePhase(benchmark::State& state) {
   state.counters["ms per page, one core"] = pageCount > 0 ? pagesAlone / pageCount * 1000 : 0;
 }
 BENCHMARK(PagePhase)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// What the standings of a large field cost collect: the rating fit with its
+// 400 bootstrap refits, for a field of N entrants that each played 40
+// matches (a Swiss tournament of 10 rounds, or a ladder of 40), results
+// drawn from a fixed generator.
+void RatingsOfAField(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  std::vector<vfoot::tournament::Game> games;
+  uint64_t draw = 7;
+  for (int32_t round = 0; round < 40; ++round) {
+    for (int32_t a = 0; a + 1 < n; a += 2) {
+      draw = draw * 6364136223846793005ull + 1442695040888963407ull;
+      const auto b = static_cast<int32_t>((a + 1 + 2 * ((draw >> 33) % 16)) % n);
+      const double outcomes[] = {1.0, 0.5, 0.0};
+      games.push_back({a, b == a ? (a + 1) % n : b, outcomes[(draw >> 20) % 3]});
+    }
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(vfoot::tournament::RateWithIntervals(n, games, 1));
+  state.counters["entrants"] = n;
+  state.counters["games"] = static_cast<double>(games.size());
+}
+BENCHMARK(RatingsOfAField)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

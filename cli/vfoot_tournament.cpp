@@ -305,9 +305,16 @@ std::string SomeIds(const std::vector<std::string>& ids) {
 
 // The array tasks of jobs.sbatch that play `ids` (a task plays its line of
 // jobs.txt, the line of match N being line N).
+// Runs of consecutive ones are spelt as ranges ("3,9-12"): a new round is
+// one range, however many matches it has.
 std::string ArrayTasks(const std::vector<std::string>& ids) {
   std::string tasks;
-  for (const std::string& id : ids) tasks += (tasks.empty() ? "" : ",") + std::to_string(std::stoll(id));
+  for (size_t k = 0; k < ids.size();) {
+    const long long first = std::stoll(ids[k]);
+    long long last = first;
+    while (++k < ids.size() && std::stoll(ids[k]) == last + 1) ++last;
+    tasks += (tasks.empty() ? "" : ",") + std::to_string(first) + (last > first ? "-" + std::to_string(last) : "");
+  }
   return tasks;
 }
 

@@ -54,8 +54,8 @@ wait_for 30 bash -c '[ "$(sinfo -h -o %T)" = idle ]'
 sbatch --wait --quiet --array=1-8 "$S/cup/jobs.sbatch" || fail "the first eight tasks failed"
 if "$BIN/vfoot-tournament" collect "$S/cup" >/dev/null 2>"$S/collect.log"; then fail "collect passed with four results missing"; fi
 grep -q "4 of 12 matches have no result yet" "$S/collect.log" || fail "collect did not count the missing: $(cat "$S/collect.log")"
-rerun=$(grep -o "sbatch --array=[0-9,]* [^ ]*" "$S/collect.log") || fail "collect gave no command: $(cat "$S/collect.log")"
-[ "$rerun" = "sbatch --array=9,10,11,12 $S/cup/jobs.sbatch" ] || fail "collect said: $rerun"
+rerun=$(grep -o "sbatch --array=[0-9,-]* [^ ]*" "$S/collect.log") || fail "collect gave no command: $(cat "$S/collect.log")"
+[ "$rerun" = "sbatch --array=9-12 $S/cup/jobs.sbatch" ] || fail "collect said: $rerun"
 # As collect said, waiting for it to end.
 ${rerun/sbatch/sbatch --wait --quiet} || fail "the lost tasks failed"
 "$BIN/vfoot-tournament" collect "$S/cup" >/dev/null 2>"$S/collect.log" || fail "collect: $(cat "$S/collect.log")"
