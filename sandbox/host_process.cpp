@@ -47,6 +47,7 @@ struct ChildPlan {
   bool Weak = false;
   int Output = -1, Channel = -1, Info = -1;
   std::vector<int> Sealed;  // handed over from FirstSealedFd on
+  std::vector<const char*> Join;  // the team's control group files
   uint64_t MemoryBytes = 0, CpuSeconds = 0, FileBytes = 0;
 };
 
@@ -54,6 +55,13 @@ struct ChildPlan {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != plan.Parent) _exit(127);  // the simulator already went
   setsid();  // a group of its own: kill(0, ...) reaches nobody of ours
+  // In the team's control group before anything starts: all it starts is
+  // then in the group too. A host outside it would escape its limits.
+  for (const char* file : plan.Join) {
+    const int fd = open(file, O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || write(fd, "0", 1) != 1) _exit(126);
+    close(fd);
+  }
   // Every descriptor the host gets, at its place; all others closed.
   const int count = FirstSealedFd + static_cast<int>(plan.Sealed.size());
   int from[64];
@@ -135,6 +143,9 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   plan.MemoryBytes = spec.MemoryBytes;
   plan.CpuSeconds = spec.CpuSeconds;
   plan.FileBytes = spec.OutputBytes;
+  if (spec.Group != nullptr) {
+    for (const std::string& file : spec.Group->JoinFiles()) plan.Join.push_back(file.c_str());
+  }
   for (const RootEntry& entry : spec.Root.Entries) {
     if (entry.What != RootEntry::Kind::Sealed) continue;
     plan.Sealed.push_back(entry.Fd);
@@ -175,6 +186,7 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   }
   pid_ = pid;
   weak_ = spec.Weak;
+  group_ = spec.Group;
   hostPid_ = spec.Weak ? pid : -1;
   hasCpuClock_ = spec.Weak && clock_getcpuclockid(pid_, &cpuClock_) == 0;
   infoText_.clear();
@@ -270,6 +282,8 @@ void HostProcess::Kill() {
   killedCpu_ = weak_ ? std::nullopt : RunningCpu();
   if (weak_) kill(-pid_, SIGKILL);
   kill(pid_, SIGKILL);
+  // And whatever else is in the team's group.
+  if (group_ != nullptr) group_->KillAll();
   Reap(0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "sandbox/channel.h"
 #include "sandbox/sandbox_root.h"
+#include "sandbox/team_group.h"
 
 namespace vfoot::sandbox {
 
@@ -27,6 +28,7 @@ struct HostSpec {
   uint64_t MemoryBytes = 0;   // address space limit; 0: none
   uint64_t CpuSeconds = 0;    // processor time limit; 0: none
   uint64_t OutputBytes = 0;   // size limit of files it writes to (its log); 0: none
+  const TeamGroup* Group = nullptr;  // the team's control group, joined before anything runs
 };
 
 enum class HostStart { Ready, LoadFailed, Died, TimedOut };
@@ -76,6 +78,7 @@ class HostProcess {
 
   pid_t pid_ = -1;     // our child: the namespace tool, or the weak sandbox's host
   bool weak_ = false;
+  const TeamGroup* group_ = nullptr;
   int info_ = -1;      // where the namespace tool says the host's process number
   mutable pid_t hostPid_ = -1;
   mutable clockid_t cpuClock_ = 0;  // the running host's processor-time clock

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "sandbox/sandbox_root.h"
+#include "sandbox/team_group.h"
 
 namespace vfoot::sandbox {
 namespace {
@@ -77,6 +78,22 @@ SandboxChoice ChooseSandbox(bool weakAllowed) {
   }();
   (void)said;
   return {true, {}};
+}
+
+void SayLockdownOnce(const SandboxChoice& sandbox) {
+  static const bool said = [&] {
+    const std::string groups = GroupControls();
+    std::fprintf(stderr,
+                 "%s: agent sandbox in force: %s; per team %s; per host rlimits on address space, processor "
+                 "time and output size, the loading filter and the system call allow-list\n",
+                 program_invocation_short_name,
+                 sandbox.Weak ? "the weak sandbox (no namespaces, no root of its own)"
+                              : "namespaces user, mount, pid, network, ipc, uts, cgroup and a read-only root of "
+                                "the runtime libraries, the host and its sealed library",
+                 groups.empty() ? "no control group (none can be had here)" : groups.c_str());
+    return true;
+  }();
+  (void)said;
 }
 
 }  // namespace vfoot::sandbox

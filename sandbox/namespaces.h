@@ -24,4 +24,9 @@ struct SandboxChoice {
 // sandbox is taken instead and standard error says so once.
 SandboxChoice ChooseSandbox(bool weakAllowed);
 
+// Says once on standard error which controls hold the hosts of `sandbox`
+// (the first team's control group made, if any, tells which controllers):
+// "PROGRAM: agent sandbox in force: ...".
+void SayLockdownOnce(const SandboxChoice& sandbox);
+
 }  // namespace vfoot::sandbox

@@ -5,6 +5,13 @@
 #include "sandbox/library_host.h"
 
 namespace vfoot::sandbox {
+namespace {
+
+// A match's defaults.
+constexpr uint64_t ProbeMemoryBytes = uint64_t{1} << 30;
+constexpr uint32_t ProbeProcesses = 16;
+
+}  // namespace
 
 ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
                          int64_t limitMilliseconds, const SandboxChoice& sandbox) {
@@ -14,11 +21,14 @@ ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesy
     result.Error = Printable(result.Error);  // a file name may hold any bytes
     return result;
   }
+  const auto group = TeamGroup::Make({ProbeMemoryBytes, ProbeProcesses});
+  SayLockdownOnce(sandbox);
   HostSpec spec;
   spec.Root = LibraryHostRoot({program, 0, 0, 0, 0}, *sealed);
+  spec.Group = group.get();
   spec.Weak = sandbox.Weak;
   spec.Bubblewrap = sandbox.Bubblewrap;
-  spec.MemoryBytes = uint64_t{1} << 30;
+  spec.MemoryBytes = ProbeMemoryBytes;
   spec.CpuSeconds = static_cast<uint64_t>((limitMilliseconds + 999) / 1000);
   HostProcess host;
   if (!host.Start(spec, result.Error)) return result;

@@ -35,6 +35,7 @@ SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem:
     : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
   sealed_ = SealedFile::Make(library_, sealProblem_);
   sealProblem_ = Printable(sealProblem_);
+  if (sealed_) group_ = TeamGroup::Make({settings_.MemoryBytes, settings_.TeamProcesses});
   if (settings_.LogDir) {
     log_ = OpenAgentLog(TeamLogPath(*settings_.LogDir, team), logProblem_);
     if (log_ < 0) logProblem_ += "; what team " + std::to_string(team) + "'s agent prints is discarded";
@@ -54,7 +55,13 @@ void SandboxedAgent::Note(const std::string& line) {
   }
 }
 
-double SandboxedAgent::CpuSeconds() const { return host_.CpuSeconds(); }
+double SandboxedAgent::CpuSeconds() const {
+  // The group holds every process the team ever had, each counted once.
+  if (group_) {
+    if (const auto seconds = group_->CpuSeconds()) return *seconds;
+  }
+  return host_.CpuSeconds();
+}
 
 bool SandboxedAgent::BudgetSpent() {
   // Judged by our own reading only: how a host ended says nothing, since a
@@ -98,6 +105,7 @@ void SandboxedAgent::BeginStart() {
   // budget that would not fit.
   spec.CpuSeconds = left > 365.0 * 86400 ? 0 : left > 0 ? static_cast<uint64_t>(std::ceil(left)) + 1 : 1;
   spec.OutputBytes = settings_.LogBytes;
+  spec.Group = group_.get();
   std::string problem;
   if (!host_.Start(spec, problem)) Note(problem);
 }

@@ -18,6 +18,7 @@
 #include "sandbox/host_process.h"
 #include "sandbox/namespaces.h"
 #include "sandbox/sealed_file.h"
+#include "sandbox/team_group.h"
 
 namespace vfoot::sandbox {
 
@@ -27,7 +28,8 @@ struct SandboxSettings {
   SandboxChoice Sandbox;                       // the sandbox chosen (by SeatedTeams)
   int64_t CallLimitMilliseconds = 1000;        // wall time of one call, and of loading
   double TeamCpuSeconds = 600;                 // processor time of a team's hosts over the match
-  uint64_t MemoryBytes = uint64_t{1} << 30;    // address space of a host
+  uint64_t MemoryBytes = uint64_t{1} << 30;    // memory of a team's hosts together, and address space of each
+  uint32_t TeamProcesses = 16;                 // processes and threads of a team's hosts together
   std::optional<std::filesystem::path> LogDir; // team1.log, team2.log; none: output discarded
   uint64_t LogBytes = uint64_t{1} << 20;       // size limit of a team's log
   int MaxRestarts = 3;                         // fresh hosts per match after the first
@@ -93,6 +95,7 @@ class SandboxedAgent : public TeamAgent {
   int log_ = -1;
   std::string logProblem_;
   std::unique_ptr<SealedFile> sealed_;  // the library as it was read once
+  std::unique_ptr<TeamGroup> group_;     // the team's control group (none where the machine has none)
   std::string sealProblem_;              // why it could not be read
   HostProcess host_;
   bool ready_ = false;

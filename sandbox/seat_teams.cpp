@@ -95,6 +95,7 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     if (!agents[t]->LogProblem().empty()) logProblems_.push_back(agents[t]->LogProblem());
     agents[t]->BeginStart();
   }
+  SayLockdownOnce(settings.Sandbox);
   for (int t = 0; t < 2; ++t) {
     if (agents[t]) sha256_[t] = agents[t]->LibrarySha256();
     if (agents[t] && agents[t]->FinishStart(*problems[t])) {

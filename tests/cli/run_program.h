@@ -18,22 +18,28 @@ namespace vfoot::testing {
 struct ProgramResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
   std::string out;
-  std::string err;          // without the notice below
-  std::string kernelNotice; // the line a kernel that refuses namespaces adds to a sandboxed run
+  std::string err;            // without the notices below
+  std::string kernelNotice;   // the line a kernel that refuses namespaces adds to a sandboxed run
+  std::string sandboxNotice;  // the line a sandboxed run says which controls hold its agents with
 };
 
-// Moves the namespace notice out of `err`: it depends on the kernel, not on
-// what a test is about.
-inline void SetAsideKernelNotice(ProgramResult& result) {
-  const std::string mark = "the kernel refused the agent hosts these namespaces";
+// Moves the line holding `mark` out of `err` into `into`.
+inline void SetAsideLine(ProgramResult& result, const std::string& mark, std::string& into) {
   const auto at = result.err.find(mark);
   if (at == std::string::npos) return;
   const auto begin = result.err.rfind('\n', at);
   const auto from = begin == std::string::npos ? 0 : begin + 1;
   const auto end = result.err.find('\n', at);
   const auto to = end == std::string::npos ? result.err.size() : end + 1;
-  result.kernelNotice = result.err.substr(from, to - from);
+  into = result.err.substr(from, to - from);
   result.err.erase(from, to - from);
+}
+
+// Moves the sandbox's notices out of `err`: they depend on the machine, not
+// on what a test is about.
+inline void SetAsideKernelNotice(ProgramResult& result) {
+  SetAsideLine(result, "the kernel refused the agent hosts these namespaces", result.kernelNotice);
+  SetAsideLine(result, "agent sandbox in force: ", result.sandboxNotice);
 }
 
 inline std::string Slurp(const std::filesystem::path& path) {

@@ -66,6 +66,22 @@ std::map<std::string, std::string> Status(const std::string& pid) {
   return fields;
 }
 
+// The v1 control groups of process `pid` that a team's hosts are put in
+// (controller -> folder), as /proc/PID/cgroup names them.
+std::map<std::string, fs::path> TeamGroups(const std::string& pid) {
+  std::map<std::string, fs::path> groups;
+  std::istringstream in(Slurp("/proc/" + pid + "/cgroup"));
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find(':'), second = line.find(':', first + 1);
+    const std::string controller = line.substr(first + 1, second - first - 1), path = line.substr(second + 1);
+    if ((controller == "memory" || controller == "pids" || controller == "cpuacct") &&
+        path.find("/vfoot-") != std::string::npos) {
+      groups[controller] = fs::path("/sys/fs/cgroup") / controller / path.substr(1);
+    }
+  }
+  return groups;
+}
+
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
   std::error_code error;
@@ -141,7 +157,21 @@ TEST_F(WaitingHost, IsLockedDownBeforeTheLibrarysFirstInstruction) {
   // Standard output and error (the log) and the channel, nothing else.
   EXPECT_EQ(Listing("/proc/" + host_ + "/fd"), std::set<std::string>({"1", "2", "3"}));
 
-  // When the runner goes, its hosts go with it.
+  // The team's control group, where the machine has one: memory and
+  // processes of all its hosts together.
+  const auto groups = TeamGroups(host_);
+  for (const auto& [controller, folder] : groups) {
+    EXPECT_NE(folder.filename().string().find("vfoot-" + std::to_string(runner_) + "-"), std::string::npos) << folder;
+    if (controller == "memory") {
+      EXPECT_EQ(Slurp(folder / "memory.limit_in_bytes"), std::to_string(64u << 20) + "\n");
+    }
+    if (controller == "pids") {
+      EXPECT_EQ(Slurp(folder / "pids.max"), "16\n");
+    }
+  }
+
+  // When the runner goes, its hosts go with it, and the next sandboxed run
+  // removes the groups it left.
   kill(runner_, SIGKILL);
   waitpid(runner_, nullptr, 0);
   runner_ = -1;
@@ -150,6 +180,10 @@ TEST_F(WaitingHost, IsLockedDownBeforeTheLibrarysFirstInstruction) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_FALSE(fs::exists("/proc/" + host_));
+  ASSERT_EQ(RunProgram(MatchDir, Runner + " --ticks 1").status, 0);
+  for (const auto& [controller, folder] : groups) {
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+  }
 }
 
 TEST(Lockdown, HostRunsUnderItsLimitsWithNothingOfTheMachine) {
@@ -159,6 +193,12 @@ TEST(Lockdown, HostRunsUnderItsLimitsWithNothingOfTheMachine) {
                                                    dir.string() + " --team1 " + Misbehaving("reports_its_place"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  // Said once, whatever the machine grants.
+  EXPECT_EQ(r.sandboxNotice.rfind("vfoot-match: agent sandbox in force: namespaces user, mount, pid, network, ipc, "
+                                  "uts, cgroup and a read-only root",
+                                  0),
+            0u)
+      << r.sandboxNotice;
   std::map<std::string, std::string> seen;
   std::istringstream log(Slurp(dir / "team1.log"));
   for (std::string key, value; log >> key >> value;) seen[key] = value;
