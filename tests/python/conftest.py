@@ -20,7 +20,10 @@ LABEL_AT = 48
 
 def run(program, *args, check=True):
     """Runs a built program; its completed process (text output)."""
-    done = subprocess.run([str(BIN / program), *map(str, args)], capture_output=True, text=True)
+    # A sanitizer build preloads the shared sanitizer runtime into Python;
+    # the programs carry their own, which two runtimes would break.
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    done = subprocess.run([str(BIN / program), *map(str, args)], capture_output=True, text=True, env=env)
     if check and done.returncode != 0:
         raise AssertionError(f"{program} {args} exited {done.returncode}: {done.stderr}")
     return done
