@@ -48,7 +48,9 @@ std::vector<int32_t> DeriveSeeds(uint64_t master, int32_t count) {
 std::string RoundsRefusal(const Settings& settings, size_t entrants) {
   if (settings.Format == Format::RoundRobin) return "";
   const char* option = settings.Format == Format::Swiss ? "--rounds" : "--matches";
-  if (settings.Rounds < 1) return std::string(option) + " must be at least 1";
+  if (settings.Rounds < 1 || settings.Rounds > MaxRounds) {
+    return std::string(option) + " must be from 1 to " + std::to_string(MaxRounds);
+  }
   // Every Swiss round meets a new opponent: an even field has n - 1 of them,
   // an odd one sits one entrant out a round and so has n rounds.
   const size_t most = entrants % 2 == 0 ? entrants - 1 : entrants;
@@ -154,6 +156,8 @@ Plan PlanFromJson(const std::string& text) {
     } else {
       // The first round follows from the plan; the later ones from results
       // it does not hold, so they are read as written (and compared below).
+      // Each seed plays in the first round: the schedule bounds the seeds.
+      if (settings.Format == Format::Swiss && static_cast<size_t>(settings.SeedsPerPair) > written) throw noSchedule;
       plan = MakePlan(std::move(entrants), std::move(settings));
       if (plan.Matches.empty() || written < plan.Matches.size()) throw noSchedule;
       std::map<std::string, int32_t> index;

@@ -68,6 +68,8 @@ std::string MatchId(size_t index);
 // A ladder's seeds are one per round, not per pairing.
 Plan MakePlan(std::vector<Entrant> entrants, Settings settings);
 
+inline constexpr int32_t MaxRounds = 1000000;
+
 // Whether a played round count is allowed for `entrants` in this format
 // ("" when it is; else why not).
 std::string RoundsRefusal(const Settings& settings, size_t entrants);
