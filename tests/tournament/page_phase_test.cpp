@@ -1,4 +1,5 @@
-// The match pages written after the matches: Ctrl-C stops them at once and
+// The match pages made after the matches (by collect, or those a run could
+// not make as their matches ended): Ctrl-C stops them at once and
 // leaves only whole pages, what a killed writer left goes on the next run,
 // and pages that cannot be written fail the run instead of being linked.
 #include <fstream>
@@ -37,19 +38,28 @@ TEST_F(FixtureTournament, CtrlCStopsThePagesAndTheNextRunMakesTheRest) {
   EXPECT_EQ(FinalFiles(out), FinalFiles(Fixture()));
 }
 
+// Made by collect, or as each match ends (which leaves the pages it could
+// not make to the phase after the matches, which names them).
 TEST_F(FixtureTournament, PagesThatCannotBeWrittenFailAndAreNotLinked) {
-  const fs::path out = here_.path() / "out";
-  CopyFixture(out);
-  fs::remove_all(out / "viewer");
-  std::ofstream(out / "viewer") << "a file where the pages' folder belongs";
-  const ProgramResult collect = Tournament(here_.path(), "collect out");
-  EXPECT_EQ(collect.status, 1);
-  EXPECT_NE(collect.err.find("no page: cannot write " + (out / "viewer/0001.html").string()), npos) << collect.err;
-  EXPECT_NE(collect.err.find("12 match pages could not be written"), npos) << collect.err;
-  const std::string report = Slurp(out / "report.html");
-  EXPECT_EQ(report.find("href=\"viewer/"), npos);
-  EXPECT_NE(report.find("12 match pages are missing"), npos);
-  EXPECT_EQ(Slurp(out / "entrants/example.so.html").find("viewer/"), npos);
+  for (const bool played : {false, true}) {
+    const fs::path out = here_.path() / (played ? "played" : "collected");
+    if (played) {
+      fs::create_directories(out);
+    } else {
+      CopyFixture(out);
+      fs::remove_all(out / "viewer");
+    }
+    std::ofstream(out / "viewer") << "a file where the pages' folder belongs";
+    const std::string command = played ? FixtureArguments() + " --out " + out.string() : "collect " + out.string();
+    const ProgramResult run = Tournament(here_.path(), command);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_NE(run.err.find("no page: cannot write " + (out / "viewer/0001.html").string()), npos) << run.err;
+    EXPECT_NE(run.err.find("12 match pages could not be written"), npos) << run.err;
+    const std::string report = Slurp(out / "report.html");
+    EXPECT_EQ(report.find("href=\"viewer/"), npos);
+    EXPECT_NE(report.find("12 match pages are missing"), npos);
+    EXPECT_EQ(Slurp(out / "entrants/example.so.html").find("viewer/"), npos);
+  }
 }
 
 }  // namespace
