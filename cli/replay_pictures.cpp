@@ -1,5 +1,5 @@
-// Pictures through the window's drawing: PNGs, and videos by piping raw
-// frames into ffmpeg.
+// Pictures through the field drawing of the window: PNGs, and videos by
+// piping raw frames into ffmpeg.
 #include "cli/replay_pictures.h"
 
 #include <fcntl.h>
@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -18,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "config/config_error.h"
-#include "ui/frame_picture.h"
-#include "ui/framework_error.h"
+#include "cli/picture_file.h"
+#include "render/field_picture.h"
+#include "render/framework_error.h"
 
 extern char** environ;
 
@@ -29,42 +27,16 @@ namespace vfoot::cli {
 namespace {
 
 // The drawing of the recording's match; nullptr, reported, when it cannot
-// start (bitmaps, sprite sizes, the configuration).
-std::unique_ptr<ui::FramePicture> Painter(record::Replay& replay, const ReplayOptions& options) {
+// start (bitmaps, sprite sizes).
+std::unique_ptr<render::FieldPicture> Painter(record::Replay& replay, const ReplayOptions& options) {
   try {
-    return std::make_unique<ui::FramePicture>(options.Dir, record::MatchAt(replay), options.Labels);
-  } catch (const ui::FrameworkError& e) {
+    return std::make_unique<render::FieldPicture>(options.Dir, replay.Model(), options.Labels);
+  } catch (const render::FrameworkError& e) {
     std::fprintf(stderr, "vfoot-replay: cannot draw the field: %s\n", e.what());
-  } catch (const ConfigError& e) {
-    ReportConfigError(e);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vfoot-replay: cannot draw the field: %s\n", e.what());
   }
   return nullptr;
-}
-
-// Encoded in memory first, so that a file that cannot be written is
-// reported with the system's reason.
-bool SavePng(const QImage& image, const std::string& file) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) {
-    std::fprintf(stderr, "vfoot-replay: cannot encode the picture %s\n", file.c_str());
-    return false;
-  }
-  const auto refused = [&file](int error) {
-    std::fprintf(stderr, "vfoot-replay: cannot write the picture %s: %s\n", file.c_str(), std::strerror(error));
-    return false;
-  };
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return refused(errno);
-  const auto size = static_cast<std::size_t>(bytes.size());
-  int error = std::fwrite(bytes.constData(), 1, size, out) == size ? 0 : errno;
-  if (std::fclose(out) != 0 && error == 0) error = errno;
-  if (error == 0) return true;
-  std::remove(file.c_str());
-  return refused(error);
 }
 
 // ffmpeg reading raw frames of `width` x `height` from its standard input.
@@ -135,7 +107,7 @@ void Progress(int64_t done, int64_t total) {
 
 bool WriteReplayPng(record::Replay& replay, const ReplayOptions& options) {
   const auto painter = Painter(replay, options);
-  return painter && SavePng(painter->Draw(replay.Seek(*options.PngTick)), options.Png);
+  return painter && WritePng(painter->Draw(replay.Seek(*options.PngTick)), options.Png, "vfoot-replay");
 }
 
 bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {

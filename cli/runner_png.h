@@ -1,29 +1,41 @@
-// The runner's --png without the window libraries in the runner: the match
-// is recorded (to --record's file, or a scratch one) and vfoot-replay, the
-// program beside this one, draws its last tick with the window's drawing.
-// The runner so starts as fast as before, and the pixels are those of
-// vfoot-replay --png-at by construction.
+// The runner's --png: the field after the last tick, drawn in this process
+// by the window's field drawing, which the runner loads only then (see
+// picture_module.h). Everything that could make it fail after the match is
+// checked before it, so that a picture costs no result.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "cli/picture_module.h"
 #include "cli/runner_options.h"
+#include "sim/model.h"
+#include "sim/records.h"
 
 namespace vfoot::cli {
 
-// A fresh scratch file for the recording a picture is drawn from.
-std::string ScratchRecordingPath();
-
-// Why --png could not be drawn after the match, as far as that can be known
-// before it: vfoot-replay is not beside the runner, or the picture cannot
-// be created (its folder is missing or unwritable, it names a folder).
-// Says nothing when --png is not given.
+// Why the picture options.Png could not be created (its folder is missing
+// or unwritable, it names a folder); nothing when --png is not given.
 std::optional<std::string> PictureProblem(const RunnerOptions& options);
 
-// Runs vfoot-replay RECORDING --png-at TICK options.Png --dir options.Dir;
-// false when it failed (it says why on standard error).
-bool DrawRunnerPng(const std::string& recording, int64_t tick, const RunnerOptions& options);
+class RunnerPicture {
+ public:
+  // Before the match: the picture can be created, the drawing module loads,
+  // and the bitmaps of options.Dir draw `model`; else Ready() is false and
+  // the reason printed.
+  RunnerPicture(const RunnerOptions& options, const MatchModel& model);
+  ~RunnerPicture();
+  RunnerPicture(const RunnerPicture&) = delete;
+  RunnerPicture& operator=(const RunnerPicture&) = delete;
+
+  bool Ready() const { return drawing_ != nullptr; }
+  // After the match: `state` drawn into options.Png; false after printing why.
+  bool Write(const World& state);
+
+ private:
+  const PictureModule* module_ = nullptr;
+  void* drawing_ = nullptr;
+  std::string file_;
+};
 
 }  // namespace vfoot::cli

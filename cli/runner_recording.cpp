@@ -1,18 +1,9 @@
 #include "cli/runner_recording.h"
 
-#include "cli/runner_png.h"
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace vfoot::cli {
-
-RecordingSide::~RecordingSide() {
-  if (Scratch.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove(Scratch, ignored);
-}
 
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side) {
   side.Source = std::make_unique<record::Replay>(options.From);
@@ -26,17 +17,11 @@ std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& s
 
 bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
                         const std::array<std::string, 2>& digests, RecordingSide& side, Match& match) {
-  // Found out after the match, this would cost its result.
-  if (const auto problem = PictureProblem(options)) {
-    std::fprintf(stderr, "vfoot-match: %s\n", problem->c_str());
-    return false;
-  }
   if (options.KeepTeam && side.Source) {
     side.Kept = std::make_unique<record::RecordedTeam>(side.Source->Data(), match.World.Tick + 1);
     match.Agents[static_cast<std::size_t>(*options.KeepTeam - 1)] = side.Kept.get();
   }
-  if (options.Record.empty() && !options.Png.empty()) side.Scratch = ScratchRecordingPath();
-  const std::string file = options.Record.empty() ? side.Scratch : options.Record;
+  const std::string& file = options.Record;
   if (file.empty()) return true;
   const std::filesystem::path* paths[] = {&agents.Team1Path, &agents.Team2Path};
   std::array<record::RecordedLibrary, 2> libraries;
@@ -67,11 +52,6 @@ bool CloseRecording(RecordingSide& side, const Match& match) {
     return false;
   }
   return true;
-}
-
-bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match) {
-  if (options.Png.empty()) return true;
-  return DrawRunnerPng(options.Record.empty() ? side.Scratch : options.Record, match.World.Tick, options);
 }
 
 }  // namespace vfoot::cli

@@ -16,12 +16,6 @@
 namespace vfoot::cli {
 
 struct RecordingSide {
-  RecordingSide() = default;
-  ~RecordingSide();  // removes the scratch recording
-  RecordingSide(const RecordingSide&) = delete;
-  RecordingSide& operator=(const RecordingSide&) = delete;
-
-  std::string Scratch;  // the recording made only for --png
   std::unique_ptr<record::Replay> Source;
   std::unique_ptr<record::RecordedTeam> Kept;
   std::unique_ptr<record::Recorder> Writer;
@@ -40,10 +34,5 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
 
 // Closes the recording written; false, with a message printed, on failure.
 bool CloseRecording(RecordingSide& side, const Match& match);
-
-// Draws --png from the closed recording; false, with a message printed, on
-// failure. Apart from closing, so that a caller can print the match result
-// first and a picture that fails costs no result.
-bool DrawRecordedPicture(const RunnerOptions& options, const RecordingSide& side, const Match& match);
 
 }  // namespace vfoot::cli

@@ -15,6 +15,7 @@
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
 #include "cli/runner_report.h"
+#include "cli/runner_png.h"
 #include "cli/runner_recording.h"
 #include "options/time_seed.h"
 #include "config/config_error.h"
@@ -174,6 +175,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Found out after the match, a picture that cannot be drawn would cost its result.
+  std::unique_ptr<vfoot::cli::RunnerPicture> picture;
+  if (!options.Png.empty()) {
+    picture = std::make_unique<vfoot::cli::RunnerPicture>(options, match->Model);
+    if (!picture->Ready()) return 1;
+  }
+
   // In-process the agents print to this process's standard output: set
   // apart before their libraries load, for as long as the process lives.
   std::FILE* out = stdout;
@@ -233,6 +241,7 @@ int main(int argc, char** argv) {
   // crashes then ends it before stdio would flush: the result, and what the
   // agents printed, are out before.
   std::fflush(nullptr);
-  if (!recorded || !vfoot::cli::DrawRecordedPicture(options, recording, *match)) return 1;
+  const bool drawn = !picture || picture->Write(match->World);
+  if (!recorded || !drawn) return 1;
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "match/match.h"
-#include "ui/frame_picture.h"
-#include "ui/framework_error.h"
+#include "render/field_picture.h"
+#include "render/framework_error.h"
 
 namespace vfoot::python {
 
@@ -13,8 +13,8 @@ bool CanDraw() { return true; }
 
 Picture::Picture(const Engine& engine, int labels) {
   try {
-    frame_ = std::make_unique<ui::FramePicture>(engine.Folder(), std::make_unique<Match>(engine.View().Model, engine.View().World, engine.View().SeedUsed), labels);
-  } catch (const ui::FrameworkError& e) {
+    frame_ = std::make_unique<render::FieldPicture>(engine.Folder(), engine.View().Model, labels);
+  } catch (const render::FrameworkError& e) {
     throw std::runtime_error(std::string("cannot draw the field: ") + e.what());
   }
 }

@@ -8,8 +8,8 @@
 
 #include "python/engine.h"
 
-namespace vfoot::ui {
-class FramePicture;
+namespace vfoot::render {
+class FieldPicture;
 }
 
 namespace vfoot::python {
@@ -29,7 +29,7 @@ class Picture {
   void Draw(const Engine& engine, std::vector<uint8_t>& rgb, int& width, int& height);
 
  private:
-  std::unique_ptr<ui::FramePicture> frame_;
+  std::unique_ptr<render::FieldPicture> frame_;
 };
 
 }  // namespace vfoot::python

@@ -2,11 +2,13 @@
 
 #include <QPalette>
 
+#include "render/fonts.h"
+
 namespace vfoot::ui {
 
 TForm2::TForm2(QWidget* owner) : QDialog(owner), Timer1(5000, true, nullptr) {
   setWindowTitle(QStringLiteral("Form2"));
-  setFont(FormFont(11));
+  setFont(render::FormFont(11));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);

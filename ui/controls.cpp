@@ -1,28 +1,10 @@
 #include "ui/controls.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace vfoot::ui {
-
-QFont FormFont(int pixelHeight, bool bold) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(pixelHeight);
-  font.setBold(bold);
-  return font;
-}
-
-void NarrowToFit(QFont& font, std::initializer_list<FixedCaption> captions) {
-  for (int stretch = 100; stretch >= 70; --stretch) {
-    font.setStretch(stretch);
-    const QFontMetrics metrics(font);
-    bool fits = true;
-    for (const FixedCaption& caption : captions) fits = fits && metrics.horizontalAdvance(caption.Text) <= caption.Width;
-    if (fits) return;
-  }
-}
 
 void Place(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(left, top, width, height);
@@ -40,17 +22,17 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
 
 ImageView::~ImageView() = default;
 
-void ImageView::SetPicture(const Bitmap& bitmap) {
+void ImageView::SetPicture(const render::Bitmap& bitmap) {
   canvas_.reset();
   picture_ = bitmap.Image();
   update();
 }
 
-Surface& ImageView::Canvas() {
+render::Surface& ImageView::Canvas() {
   if (!canvas_) {
     picture_ = QImage(width(), height(), QImage::Format_RGB32);
     picture_.fill(Qt::white);
-    canvas_ = std::make_unique<Surface>(picture_);
+    canvas_ = std::make_unique<render::Surface>(picture_);
     canvas_->SetOnChanged([this] { update(); });
   }
   return *canvas_;

@@ -13,24 +13,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "ui/bitmap.h"
-#include "ui/surface.h"
+#include "render/bitmap.h"
+#include "render/surface.h"
 
 namespace vfoot::ui {
-
-// The window font: "MS Sans Serif" where it exists, the platform's fallback
-// otherwise; `pixelHeight` is the character height in pixels.
-QFont FormFont(int pixelHeight, bool bold = false);
-
-// Narrows `font` (horizontal stretch, never below 70%) until every caption
-// fits the width it was laid out for. "MS Sans Serif" is a narrow face; a
-// wider fallback would otherwise cut captions off or run under the next
-// control.
-struct FixedCaption {
-  QString Text;
-  int Width;
-};
-void NarrowToFit(QFont& font, std::initializer_list<FixedCaption> captions);
 
 void Place(QWidget* control, int left, int top, int width, int height);
 
@@ -48,9 +34,9 @@ class ImageView : public QWidget {
   ~ImageView() override;
 
   // Shows a copy of the bitmap's picture (no surface is made).
-  void SetPicture(const Bitmap& bitmap);
+  void SetPicture(const render::Bitmap& bitmap);
   const QImage& Picture() const { return picture_; }
-  Surface& Canvas();
+  render::Surface& Canvas();
   bool HasCanvas() const { return canvas_ != nullptr; }
   void SetOnMouseMove(MouseMoveHandler handler);
 
@@ -60,7 +46,7 @@ class ImageView : public QWidget {
 
  private:
   QImage picture_;
-  std::unique_ptr<Surface> canvas_;
+  std::unique_ptr<render::Surface> canvas_;
   MouseMoveHandler onMouseMove_;
 };
 

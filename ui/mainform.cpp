@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "config/find_file.h"
-#include "ui/framework_error.h"
+#include "render/framework_error.h"
 #include "ui/text_to_int.h"
 
 namespace vfoot::ui {
@@ -21,18 +21,14 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
       match_(std::move(shown)),
       showsRecording_(match_ != nullptr) {
   BuildControls();
-  Sprites[0] = &BallImage;
-  for (int32_t i = 1; i <= MaxShownRobots; ++i) Sprites[i] = &RobotImages[i - 1];
   GameSpeed = 1;
 
-  FieldBitmap.LoadFromFile(BitmapFile("field.bmp"));
-  GatesImage1.Picture.LoadFromFile(BitmapFile("gates_l.bmp"));
-  GatesImage2.Picture.LoadFromFile(BitmapFile("gates_r.bmp"));
+  render::LoadFieldBitmaps(Style, dir_);
   try {
-    Bitmap logo;
+    render::Bitmap logo;
     logo.LoadFromFile(BitmapFile("logo.bmp"));
     Image11->SetPicture(logo);
-  } catch (const FrameworkError&) {
+  } catch (const render::FrameworkError&) {
     // The built-in logo stays.
   }
 
@@ -51,11 +47,7 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
   ShowModeSelect->setCurrentIndex(0);
   match_->Hand.HandNumber = StrToIntDef(HandControl->text(), 0);
 
-  const QColor c = FieldBitmap.Pixel(1, 1);
-  Surface& canvas = FieldImage->Canvas();
-  canvas.SetFont(font());
-  canvas.SetBrushColor(c);
-  canvas.SetFontColor(c.red() + c.green() + c.blue() <= 350 ? Qt::white : Qt::black);
+  render::PrepareCanvas(FieldImage->Canvas(), Style);
 }
 
 TForm1::~TForm1() = default;
@@ -91,7 +83,7 @@ void TForm1::DebugTimerTimer() {
     if (Button2->text() != start) Button2->setText(start);
     Button2->setEnabled(false);
   }
-  Surface& canvas = FieldImage->Canvas();
+  render::Surface& canvas = FieldImage->Canvas();
   canvas.Lock();
   DrawFrame();
   canvas.Unlock();

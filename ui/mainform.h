@@ -22,23 +22,12 @@
 #include "match/match.h"
 #include "record/recorder.h"
 #include "sandbox/seat_teams.h"
-#include "ui/bitmap.h"
+#include "render/draw_field.h"
 #include "ui/controls.h"
 #include "ui/real_time_pacer.h"
 
 namespace vfoot::ui {
 
-// A hidden image control: holds a bitmap that the field view draws. Its size
-// is the one of the window description, whatever the loaded file's size.
-struct ImageHolder {
-  ImageHolder(int width, int height) : Width(width), Height(height) {}
-  int Width;
-  int Height;
-  Bitmap Picture{true};  // transparent
-};
-
-// The view shows the ball and at most this many robots.
-inline constexpr int32_t MaxShownRobots = 10;
 // The height the window grows by for a line of notes under its controls.
 inline constexpr int NoticeLineHeight = 20;
 
@@ -87,12 +76,10 @@ class TForm1 : public QWidget {
   void HandControlChange();
   void FieldImageMouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y);
 
-  // The field view.
+  // The field view: prepared once for the match, redrawn on every timer
+  // event by the one field drawing (render::DrawField).
   void InitField();
-  void SetBall(int32_t ballR);
-  void PreparePlayer(int32_t i, bool red, int32_t r);
   void DrawFrame();
-  void DrawObject(int32_t i, double x, double y, double heading);
   void ShowScore();
 
   // The match this window runs (exists once the construction has finished).
@@ -116,13 +103,6 @@ class TForm1 : public QWidget {
   QLabel* Label3 = nullptr;
   QLineEdit* GameSpeedEdit = nullptr;
   ImageView* Image11 = nullptr;  // the logo
-  ImageHolder BallImage{8, 8};
-  std::array<ImageHolder, MaxShownRobots> RobotImages{  // Image1 .. Image10
-      ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17},
-      ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17}, ImageHolder{17, 17},
-      ImageHolder{17, 17}, ImageHolder{17, 17}};
-  ImageHolder GatesImage1{10, 12};
-  ImageHolder GatesImage2{10, 12};
   Timer GoalCaptionTimer;
   Timer DebugTimer;
   // With --sandbox, a line under the controls names a team without an
@@ -131,18 +111,15 @@ class TForm1 : public QWidget {
   Timer AgentLineTimer;
 
   // Fields.
-  std::array<ImageHolder*, MaxShownRobots + 1> Sprites{};  // 0 the ball, i robot i
-  std::array<int32_t, MaxShownRobots + 1> SpriteHalfSize{};
+  render::FieldStyle Style;  // what the field view is drawn with
   int32_t GameSpeed = 0;
   bool Paused = false;  // "Стоп" pressed: the timer draws without playing
-  double ViewGoalWidth = 0;
   // Each team's library and why it has none (the seated teams' table; tests
   // may change it and seat it again with SeatAgents).
   AgentTable Agents;
   std::unique_ptr<InProcessTeams> Teams;  // seated on Agents by SeatAgents
   record::Recorder* Recording = nullptr;  // when set, every tick and reset is recorded
   std::unique_ptr<sandbox::SeatedTeams> SeatedTeams;  // the agents as the runner seats them
-  Bitmap FieldBitmap;
 
  private:
   // Makes the controls of the window description.
@@ -160,7 +137,6 @@ class TForm1 : public QWidget {
   LoadOptions load_;
   std::unique_ptr<Match> match_;
   bool showsRecording_ = false;
-  int32_t shownRobots_ = 0;  // sprites prepared by InitField
   std::optional<RealTimePacer> pacer_;  // with PlaySettings::RealTime
   // The clock Label4 shows, so that its caption is rebuilt only on a change.
   int64_t clockShown_ = -1;

@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QSize>
 
+#include "render/fonts.h"
 #include "ui/builtin_logo.h"
 #include "ui/mainform.h"
 
@@ -33,12 +34,10 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top, const QString& text) {
 }  // namespace
 
 void TForm1::BuildControls() {
-  const QString handCaption = QStringLiteral("Ручное управление игроком  №");
-  const QString speedCaption = QStringLiteral("Коэффициент ускорения игры");
+  const QString handCaption = render::HandCaption();
+  const QString speedCaption = render::SpeedCaption();
   setWindowTitle(QStringLiteral("Соревнования по виртуальному футболу"));
-  QFont formFont = FormFont(11);
-  NarrowToFit(formFont, {{handCaption, 160}, {speedCaption, 154}});
-  setFont(formFont);
+  setFont(render::WindowFont());
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -54,10 +53,10 @@ void TForm1::BuildControls() {
   });
 
   Label4 = MakeLabel(this, 254, 486, 6, 20);
-  Label4->setFont(FormFont(16, true));
+  Label4->setFont(render::FormFont(16, true));
 
   Label1 = MakeLabel(this, 252, 512, 49, 37);
-  Label1->setFont(FormFont(32, true));
+  Label1->setFont(render::FormFont(32, true));
   SetAutoSizeCaption(Label1, QStringLiteral("0:0"));
 
   Button1 = MakeButton(this, 24, 392, QStringLiteral("Сброс"));
@@ -88,7 +87,7 @@ void TForm1::BuildControls() {
 
   Image11 = new ImageView(this);
   Place(Image11, 448, 448, 305, 97);
-  Bitmap logo;
+  render::Bitmap logo;
   logo.Assign(BuiltinLogo());
   Image11->SetPicture(logo);
 

@@ -12,7 +12,7 @@
 #include "config/config_error.h"
 #include "ui/about.h"
 #include "ui/error_box.h"
-#include "ui/framework_error.h"
+#include "render/framework_error.h"
 #include "ui/mainform.h"
 #include "ui/window_options.h"
 #include "ui/window_recording.h"
@@ -64,7 +64,7 @@ int RunApplication(int argc, char** argv) {
     ReportConfigError(error);
     ShowErrorBoxOnly(ConfigDiagnostic(error));
     return 1;
-  } catch (const FrameworkError& error) {
+  } catch (const render::FrameworkError& error) {
     ShowErrorBox(error.what());
     return 1;
   } catch (const GivenAgentError& error) {

@@ -39,12 +39,14 @@ const Layers Allowed = {
     // only the configuration's file lookup, to digest the files the runner
     // reads, the shared folder spelling and the file digests.
     {"tournament", {"html", "config", "options", "digest"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox"}},
+    // The field drawing: Qt's painting on the model and the state alone.
+    {"render", {"sim", "config"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox", "render"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox", "render"}},
     {"tools", {}},
     // The Python module drives matches as the programs do (the window's
-    // drawing for its pictures), and is included by nothing.
-    {"python", {"sim", "sdk", "protocol", "config", "agents", "match", "record", "sandbox", "ui"}},
+    // field drawing for its pictures), and is included by nothing.
+    {"python", {"sim", "sdk", "protocol", "config", "agents", "match", "record", "sandbox", "render"}},
 };
 
 // Folders that hold no product code and may include any layer.

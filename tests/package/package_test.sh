@@ -38,7 +38,7 @@ deb)
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null
   deb=$(ls "$scratch"/out/vfoot_*.deb)
   listing=$(dpkg-deb -c "$deb")
-  for file in ./usr/bin/vfoot-match ./usr/include/vfoot/vfoot_agent.h ./usr/share/vfoot/match/arg.cfg \
+  for file in ./usr/bin/vfoot-match ./usr/lib/vfoot/vfoot-picture.so ./usr/include/vfoot/vfoot_agent.h ./usr/share/vfoot/match/arg.cfg \
       ./usr/share/vfoot/match/Team1.dll ./usr/share/vfoot/match/BMP/field.bmp \
       ./usr/share/vfoot/examples/example_agent.cpp ./usr/share/vfoot/template/CMakeLists.txt \
       ./usr/lib/cmake/vfoot/vfootConfig.cmake; do
@@ -49,6 +49,10 @@ deb)
   out=$("$scratch/root/usr/bin/vfoot-match" --default-match --seed 1) || fail "vfoot-match failed"
   expect_in "$out" "team 1 agent $scratch/root/usr/share/vfoot/match/Team1.dll"
   expect_in "$out" "final score"
+  # The runner's picture, through the drawing module installed beside it.
+  "$scratch/root/usr/bin/vfoot-match" --default-match --seed 1 --ticks 5 --in-process --png "$scratch/field.png" \
+    >/dev/null || fail "vfoot-match --png failed"
+  [ -s "$scratch/field.png" ] || fail "no picture"
   ;;
 *)
   fail "unknown mode $mode"

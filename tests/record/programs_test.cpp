@@ -174,19 +174,26 @@ TEST(OutputFiles, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
 TEST(RecordProgram, APictureThatCannotBeDrawnIsRefusedBeforeTheMatch) {
   const vfoot::testing::ScratchFolder lone;
   fs::copy_file(VFOOT_RUNNER, lone.path() / "vfoot-match");
+  lone.CopyFrom(FixtureMatch::Get().Dir());  // the configuration without BMP/
   const struct {
     std::string Command;
     std::string Said;
+    bool Whole;
   } cases[] = {
       {Runner + " --ticks 5 --png /nonexistent-folder/x.png",
-       "vfoot-match: cannot write the picture /nonexistent-folder/x.png: No such file or directory\n"},
-      {Runner + " --ticks 5 --png BMP", "vfoot-match: cannot write the picture " +
-                                            (FixtureMatch::Get().Dir() / "BMP").string() + ": it is a directory\n"},
+       "vfoot-match: cannot write the picture /nonexistent-folder/x.png: No such file or directory\n", true},
+      {Runner + " --ticks 5 --png BMP",
+       "vfoot-match: cannot write the picture " + (FixtureMatch::Get().Dir() / "BMP").string() + ": it is a directory\n",
+       true},
+      {Runner + " " + lone.path().string() + " --ticks 5 --png x.png",
+       "vfoot-match: cannot draw the field: Cannot load bitmap " + (lone.path() / "BMP" / "field.bmp").string() + ": ",
+       false},
       {(lone.path() / "vfoot-match").string() + " --in-process --ticks 5 --png x.png",
-       "vfoot-match: --png needs " + (lone.path() / "vfoot-replay").string() +
-           " to draw, which cannot be run: No such file or directory\n"},
+       "vfoot-match: --png needs the drawing module " + (lone.path().parent_path() / "lib/vfoot/vfoot-picture.so").string() +
+           ", which cannot be loaded: ",
+       false},
   };
-  for (const auto& c : cases) ExpectRefused(c.Command, 1, c.Said, true);
+  for (const auto& c : cases) ExpectRefused(c.Command, 1, c.Said, c.Whole);
 }
 
 TEST(RecordProgram, NamesAndHashesTheLibrariesThatPlay) {

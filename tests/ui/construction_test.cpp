@@ -1,8 +1,6 @@
 // TForm1 and TForm2 as they come out of their construction: the window
-// description, the view's size and place, the colours taken from the field
-// bitmap, the centre markings and the logo.
+// description, the view's size and place, and the logo.
 #include <QFontMetrics>
-#include <QPalette>
 #include <vector>
 
 #include "tests/ui/window_fixture.h"
@@ -101,11 +99,7 @@ TEST_F(WindowTest, ConstructionLeavesTheMatchReadyForTheFirstTimerEvent) {
   EXPECT_FALSE(form->GoalCaptionTimer.Enabled());
   EXPECT_EQ(form->GoalCaptionTimer.Interval(), 500);
   EXPECT_EQ(match.World.State.Half, 1);
-
-  EXPECT_EQ(form->Sprites[0], &form->BallImage);
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(form->Sprites[i], &form->RobotImages[i - 1]);
-  EXPECT_EQ(form->SpriteHalfSize[0], 5);  // ball radius 4
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(form->SpriteHalfSize[i], 8);  // robot radius 7
+  EXPECT_EQ(form->Style.Sprites.size(), 11u);  // the field's style is ready
 }
 
 // The view is trunc(2 HL) x trunc(W), centred in an 806-pixel outer width
@@ -130,54 +124,8 @@ TEST_F(WindowTest, ViewIsSizedAndPlacedFromTheField) {
     settings.PerTeam = 1;
     auto form = Open(settings);
     EXPECT_EQ(form->FieldImage->geometry(), c.View);
-    EXPECT_DOUBLE_EQ(form->ViewGoalWidth, 40.0);
+    EXPECT_EQ(form->FieldImage->size(), QSize(form->Style.Width, form->Style.Height));
   }
-}
-
-TEST_F(WindowTest, TextColoursComeFromPixelOneOneOfTheField) {
-  struct Case {
-    QColor Field;
-    QColor Font;
-  };
-  const Case cases[] = {
-      {QColor(100, 100, 150), Qt::white},  // 350: still white
-      {QColor(117, 117, 117), Qt::black},  // 351
-      {QColor(60, 140, 60), Qt::white},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Field.name().toStdString());
-    QImage field(700, 400, QImage::Format_RGB32);
-    field.fill(Qt::darkGray);
-    field.setPixelColor(1, 1, c.Field);
-    folder.WriteBitmap("field.bmp", field);
-    auto form = Open();
-    EXPECT_EQ(form->FieldImage->Canvas().BrushColor(), c.Field);
-    EXPECT_EQ(form->FieldImage->Canvas().FontColor(), c.Font);
-  }
-}
-
-TEST_F(WindowTest, CentreLineAndCircleArePaintedOnceIntoTheFieldBitmap) {
-  QImage plain(700, 400, QImage::Format_RGB32);
-  plain.fill(QColor(0, 100, 0));
-  folder.WriteBitmap("field.bmp", plain);
-  auto form = Open();  // goal width 100: the circle has diameter 100
-  const QColor menu = QPalette().color(QPalette::Active, QPalette::Window);
-  const ui::Bitmap& field = form->FieldBitmap;
-  // The 8-pixel centre line at x = 350, top to bottom.
-  for (int y : {0, 100, 399}) {
-    for (int x : {347, 350, 353}) EXPECT_EQ(field.Pixel(x, y), menu) << x << "," << y;
-    EXPECT_EQ(field.Pixel(340, y), QColor(0, 100, 0));
-  }
-  // The circle through (300, 200) and (350, 150), centred on the field.
-  EXPECT_EQ(field.Pixel(300, 200), menu);
-  EXPECT_EQ(field.Pixel(399, 200), menu);
-  EXPECT_EQ(field.Pixel(320, 200), QColor(0, 100, 0));  // inside the ring
-  EXPECT_EQ(field.Pixel(290, 200), QColor(0, 100, 0));  // outside it
-
-  // The markings are part of every frame, and frames do not repaint them.
-  form->DrawFrame();
-  EXPECT_EQ(ViewPixel(*form, 300, 200), menu);
-  EXPECT_EQ(ViewPixel(*form, 1, 1), QColor(0, 100, 0));
 }
 
 TEST_F(WindowTest, LogoComesFromLogoBmpOrElseTheBuiltInPicture) {
@@ -191,13 +139,6 @@ TEST_F(WindowTest, LogoComesFromLogoBmpOrElseTheBuiltInPicture) {
   folder.WriteText("BMP/logo.bmp", "not a bitmap");
   auto unreadable = Open();
   EXPECT_EQ(unreadable->Image11->Picture().size(), QSize(ui::BuiltinLogoWidth, ui::BuiltinLogoHeight));
-}
-
-TEST_F(WindowTest, BitmapNamesAreFoundWhateverTheirCase) {
-  std::filesystem::rename(folder.Dir() / "BMP", folder.Dir() / "bmp");
-  std::filesystem::rename(folder.Dir() / "bmp" / "field.bmp", folder.Dir() / "bmp" / "FIELD.BMP");
-  std::filesystem::rename(folder.Dir() / "bmp" / "R7Red.bmp", folder.Dir() / "bmp" / "r7red.bmp");
-  EXPECT_NO_THROW(Open());
 }
 
 TEST(SecondWindowTest, IsThePlainDialogOfTheDescription) {

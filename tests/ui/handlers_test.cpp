@@ -38,7 +38,7 @@ TEST_F(WindowTest, GameSpeedEditSetsTheTicksPerEvent) {
 TEST_F(WindowTest, EventWithoutTicksStillRedrawsTheView) {
   auto form = Open();
   form->GameSpeedEdit->setText("0");
-  form->FieldImage->Canvas().Draw(0, 0, form->GatesImage1.Picture);  // scribble over the view
+  form->FieldImage->Canvas().Draw(0, 0, form->Style.LeftGoal);  // scribble over the view
   const QImage scribbled = form->FieldImage->Picture().copy();
   form->DebugTimerTimer();
   EXPECT_NE(form->FieldImage->Picture(), scribbled);

@@ -15,7 +15,6 @@
 #include "record/replay.h"
 #include "sim/geometry.h"
 #include "tests/record/fixture_match.h"
-#include "ui/frame_picture.h"
 #include "ui/mainform.h"
 #include "ui/replay_panel.h"
 

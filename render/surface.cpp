@@ -1,11 +1,11 @@
-#include "ui/surface.h"
+#include "render/surface.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "ui/bitmap.h"
+#include "render/bitmap.h"
 
-namespace vfoot::ui {
+namespace vfoot::render {
 
 namespace {
 
@@ -125,4 +125,4 @@ void Surface::Unlock() {
   if (locks_ > 0 && --locks_ == 0 && onChanged_) onChanged_();
 }
 
-}  // namespace vfoot::ui
+}  // namespace vfoot::render

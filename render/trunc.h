@@ -6,8 +6,8 @@
 
 #include "sim/geometry.h"
 
-namespace vfoot::ui {
+namespace vfoot::render {
 
 inline int32_t Trunc(double value) { return TruncateToInt32(value); }
 
-}  // namespace vfoot::ui
+}  // namespace vfoot::render

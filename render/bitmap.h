@@ -7,7 +7,7 @@
 #include <QImage>
 #include <filesystem>
 
-namespace vfoot::ui {
+namespace vfoot::render {
 
 class Bitmap {
  public:
@@ -41,4 +41,4 @@ class Bitmap {
   QImage keyed_;  // Format_ARGB32_Premultiplied, key colour at alpha 0
 };
 
-}  // namespace vfoot::ui
+}  // namespace vfoot::render

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string_view>
 
-namespace vfoot::ui {
+namespace vfoot::render {
 
 class Bitmap;
 
@@ -84,4 +84,4 @@ class Surface {
   std::function<void()> onChanged_;
 };
 
-}  // namespace vfoot::ui
+}  // namespace vfoot::render

@@ -1,13 +1,13 @@
-#include "ui/bitmap.h"
+#include "render/bitmap.h"
 
 #include <QImageReader>
 #include <QString>
 
 #include "config/find_file.h"
 #include "config/printable.h"
-#include "ui/framework_error.h"
+#include "render/framework_error.h"
 
-namespace vfoot::ui {
+namespace vfoot::render {
 
 void Bitmap::LoadFromFile(const std::filesystem::path& file) {
   // The image reader would wait on a FIFO for a writer; refuse it unopened.
@@ -46,4 +46,4 @@ void Bitmap::MakeKeyed() {
   }
 }
 
-}  // namespace vfoot::ui
+}  // namespace vfoot::render
