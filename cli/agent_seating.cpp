@@ -17,6 +17,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   seat.Sandbox.WeakAllowed = options.WeakSandbox;
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
+  seat.Sandbox.TeamWallSeconds = options.TeamWallSeconds;
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;
   seat.Sandbox.MemoryBytes = static_cast<uint64_t>(options.TeamMemoryMegabytes) << 20;
   if (options.AgentLogDir) seat.Sandbox.LogDir = FullPath(*options.AgentLogDir);
@@ -48,6 +49,7 @@ nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& repor
       agent["first"].push_back({{"kind", kind}, {"tick", r.Faults.First[k].Tick}, {"robot", r.Faults.First[k].Robot}});
     }
     agent["cpu_seconds"] = r.CpuSeconds;
+    agent["limits"] = r.Limits;
     teams.push_back({{"team", r.Team},
                      {"library", r.Library ? nlohmann::ordered_json(r.Library->string()) : nlohmann::ordered_json()},
                      {"sha256", r.Sha256.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(r.Sha256)},

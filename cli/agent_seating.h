@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options);
 std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams, const Match& match);
 
 // The "teams" array: team, library, sha256, goals, agent {status, [reason,]
-// faults, first, cpu_seconds}.
+// faults, first, cpu_seconds, limits}.
 nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports);
 
 }  // namespace vfoot::cli

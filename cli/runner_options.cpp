@@ -84,8 +84,13 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
                   "after that its robots get zero commands")
       ->type_name("S")
       ->check(vfoot::options::PositiveNumber());
+  app->add_option("--team-wall", options.TeamWallSeconds,
+                  "wall-clock seconds each team's agent may take over the match, its calls and\n"
+                  "its loading (default 600); after that its robots get zero commands")
+      ->type_name("S")
+      ->check(vfoot::options::PositiveNumber());
   app->add_option("--team-memory", options.TeamMemoryMegabytes,
-                  "address space each team's agent host may use, in MiB (default 1024)")
+                  "memory each team's agent hosts may use together, in MiB (default 1024)")
       ->type_name("MB")
       ->transform(vfoot::options::WholeNumber(16, int64_t{1} << 20));
   app->add_option("--sandbox-spin", options.SandboxSpinMicroseconds,

@@ -29,6 +29,7 @@ struct RunnerOptions {
   bool WeakSandbox = false;  // the weak sandbox where the kernel refuses namespaces
   int64_t CallLimitMilliseconds = sandbox::DefaultCallLimitMilliseconds;
   double TeamCpuSeconds = 600;
+  double TeamWallSeconds = 600;
   int64_t TeamMemoryMegabytes = 1024;
   int64_t SandboxSpinMicroseconds = 200;
   std::optional<std::string> AgentLogDir;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -91,6 +92,11 @@ void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry
       slot.Accel = answer.Accel;
       slot.Faulted = answer.Faulted ? 1 : 0;
       slot.Fault = static_cast<uint8_t>(answer.Fault);
+      // Commands that are not finite the simulator sees and judges itself.
+      if (answer.Faulted && answer.Fault == FaultKind::NonFinite) {
+        slot.Turn = slot.Accel = std::numeric_limits<double>::quiet_NaN();
+        slot.Faulted = 0;
+      }
       std::memcpy(slot.Label, view.Label(i), sizeof slot.Label);
       if (i == keep) std::memcpy(KeptBytes(channel, layout), kept.Data(), layout.BlockBytes);
       control.Done.fetch_add(1, std::memory_order_seq_cst);

@@ -11,8 +11,11 @@ AgentAnswer Checked(const AnswerSlot& slot) {
   const double turn = slot.Turn, accel = slot.Accel;
   const uint8_t faulted = slot.Faulted, fault = slot.Fault;
   if (faulted != 0) {
+    // Only what the host alone can know is taken from it: the rest (time,
+    // budget, the host's end, what the commands are) we judge ourselves.
     answer.Faulted = true;
-    answer.Fault = fault < FaultKindCount ? static_cast<FaultKind>(fault) : FaultKind::Exception;
+    answer.Fault = fault == static_cast<uint8_t>(FaultKind::ProcessorFault) ? FaultKind::ProcessorFault
+                                                                             : FaultKind::Exception;
   } else if (!std::isfinite(turn) || !std::isfinite(accel)) {
     answer.Faulted = true;
     answer.Fault = FaultKind::NonFinite;
@@ -26,8 +29,10 @@ AgentAnswer Checked(const AnswerSlot& slot) {
 }  // namespace
 
 int32_t CompletedCalls(uint32_t before, uint32_t now, uint32_t wanted) {
-  const uint32_t done = now - before;
-  return static_cast<int32_t>(done < wanted ? done : wanted);
+  // A counter gone back (the host wrote it) finished nothing.
+  const auto done = static_cast<int32_t>(now - before);
+  if (done <= 0) return 0;
+  return static_cast<uint32_t>(done) < wanted ? done : static_cast<int32_t>(wanted);
 }
 
 void TakeAnswers(void* channel, const ChannelLayout& layout, int32_t from, int32_t completed, int32_t keep,

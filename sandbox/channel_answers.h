@@ -13,12 +13,13 @@
 namespace vfoot::sandbox {
 
 // How many of a batch's `wanted` calls are done, from the host's counter
-// before the batch and now (never more than wanted).
+// before the batch and now (never more than wanted; none when it went back).
 int32_t CompletedCalls(uint32_t before, uint32_t now, uint32_t wanted);
 
 // The answers of robots from .. from + completed - 1 into answers[0 ..],
-// each checked (a command that is not finite is a non_finite fault, a fault
-// kind out of range an exception); their labels into `view`; the kept block
+// each checked (a command that is not finite is a non_finite fault; of the
+// faults the host reports only a processor fault is taken as such, any
+// other is an exception); their labels into `view`; the kept block
 // into `kept` when `keep` is among them. `view` and `kept` hold as many
 // bodies as the layout, and from + completed is at most their count.
 void TakeAnswers(void* channel, const ChannelLayout& layout, int32_t from, int32_t completed, int32_t keep,

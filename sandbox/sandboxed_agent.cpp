@@ -9,6 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -63,17 +65,36 @@ double SandboxedAgent::CpuSeconds() const {
   return host_.CpuSeconds();
 }
 
-bool SandboxedAgent::BudgetSpent() {
+bool SandboxedAgent::CpuSpent() {
   // Judged by our own reading only: how a host ended says nothing, since a
-  // host may end itself in any way it likes. Reading another process's
-  // clock is a system call: between the batches of a fast match it is read
-  // every few milliseconds only.
+  // host may end itself in any way it likes. Reading the team's processor
+  // time is a system call: between the batches of a fast match, and while
+  // a call runs long, it is read every few milliseconds only.
   const int64_t now = Now();
   if (now - cpuReadAt_ >= CpuReadNanoseconds || !ready_) {
     cpuReadAt_ = now;
     cpuSeen_ = CpuSeconds();
   }
   return cpuSeen_ >= settings_.TeamCpuSeconds;
+}
+
+int64_t SandboxedAgent::WallLeft() const {
+  const double budget = settings_.TeamWallSeconds * 1e9;
+  // Past a century the budget can never end: no conversion that would not fit.
+  if (budget > 3.2e18) return INT64_MAX / 2;
+  const int64_t left = static_cast<int64_t>(budget) - wallUsed_;
+  return left > 0 ? left : 0;
+}
+
+void SandboxedAgent::StopWhenSpent() {
+  const bool cpu = CpuSpent();
+  const bool wall = WallLeft() <= 0;
+  if (!cpu && !wall) return;
+  Retire(nullptr);
+  Note(cpu ? "the team's processor time is spent: its robots stand from now on"
+           : "the team's wall time is spent: its robots stand from now on");
+  limits_.insert(cpu ? "cpu" : "wall");
+  stopped_ = true;
 }
 
 void SandboxedAgent::Retire(const char* why) {
@@ -83,8 +104,9 @@ void SandboxedAgent::Retire(const char* why) {
 }
 
 FaultKind SandboxedAgent::LostCallFault(bool timedOut) {
-  // A host the kernel ended for its processor time spent its budget.
-  if (BudgetSpent()) return FaultKind::Budget;
+  // A host the kernel ended at its processor-time stop spent its budget.
+  if (CpuSpent() || WallLeft() <= 0) return FaultKind::Budget;
+  if (timedOut) limits_.insert("call");
   return timedOut ? FaultKind::TimeLimit : FaultKind::HostDied;
 }
 
@@ -107,12 +129,17 @@ void SandboxedAgent::BeginStart() {
   spec.OutputBytes = settings_.LogBytes;
   spec.Group = group_.get();
   std::string problem;
+  startedAt_ = Now();
   if (!host_.Start(spec, problem)) Note(problem);
 }
 
 SandboxedAgent::Launched SandboxedAgent::Await() {
   if (!host_.Running()) return Launched::Died;  // it could not be started
-  switch (host_.WaitReady(settings_.CallLimitMilliseconds * Million)) {
+  // Loading costs the team's wall time too, from the start of the host.
+  const int64_t limit = std::min(settings_.CallLimitMilliseconds * Million, WallLeft());
+  const HostStart start = host_.WaitReady(startedAt_ + limit - Now());
+  wallUsed_ += Now() - startedAt_;
+  switch (start) {
     case HostStart::Ready:
       ready_ = true;
       return Launched::Ready;
@@ -159,29 +186,38 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
   control.Request.fetch_add(1, std::memory_order_seq_cst);
   if (control.HostWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Request);
 
+  // Every time here is ours, read from our own clock: the host's counter
+  // only says how many calls it finished, and only more of them moves us on.
   const auto wanted = static_cast<uint32_t>(last - from + 1);
   const int64_t limit = settings_.CallLimitMilliseconds * Million;
-  uint32_t seen = base;
-  int64_t now = Now();
-  int64_t deadline = now + limit;
+  const int64_t posted = Now();
+  const int64_t wallEnd = posted + WallLeft();  // whatever the calls do
   const int64_t spin = settings_.SpinMicroseconds * 1000 / 2;
-  int64_t spinUntil = now + spin;
+  uint32_t progress = 0;
+  // The deadline of the call under way, set when we saw it start.
+  int64_t deadline = std::min(posted + limit, wallEnd);
+  int64_t spinUntil = posted + spin;
   Batch outcome = Batch::Done;
   for (;;) {
     const uint32_t done = control.Done.load(std::memory_order_acquire);
-    if (done - base >= wanted) break;
-    now = Now();
-    if (done != seen) {  // a call finished: the next one has its own limit
-      seen = done;
-      deadline = now + limit;
+    const auto finished = static_cast<uint32_t>(CompletedCalls(base, done, wanted));
+    int64_t now = Now();
+    if (finished > progress) {
+      progress = finished;
+      deadline = std::min(now + limit, wallEnd);
       spinUntil = now + spin;
     }
+    if (progress >= wanted) break;
     if (now < spinUntil) {
       SpinWhile(control.Done, done, spinUntil - now);
       continue;
     }
     if (now >= deadline) {
-      outcome = Batch::TimedOut;
+      outcome = now >= wallEnd ? Batch::WallSpent : Batch::TimedOut;
+      break;
+    }
+    if (CpuSpent()) {
+      outcome = Batch::CpuSpent;
       break;
     }
     control.SimulatorWaiting.store(1, std::memory_order_seq_cst);
@@ -195,9 +231,8 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
       break;
     }
   }
-  completed = outcome == Batch::Done
-                  ? static_cast<int32_t>(wanted)
-                  : CompletedCalls(base, control.Done.load(std::memory_order_acquire), wanted);
+  wallUsed_ += Now() - posted;
+  completed = static_cast<int32_t>(progress);
   TakeAnswers(channel, layout, from, completed, keep, view, kept, answers + (from - first));
   return outcome;
 }
@@ -206,11 +241,7 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
                               WorldSnapshot& kept, AgentAnswer* answers) {
   int32_t i = first;
   while (i <= last) {
-    if (!stopped_ && BudgetSpent()) {
-      Retire(nullptr);
-      Note("the team's processor time is spent: its robots stand from now on");
-      stopped_ = true;
-    }
+    if (!stopped_) StopWhenSpent();
     if (stopped_) {
       answers[i - first] = FaultAnswer(FaultKind::Budget);
       ++i;
@@ -226,6 +257,7 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
       if (restarts_ >= settings_.MaxRestarts) {
         Note("the agent host was restarted " + std::to_string(restarts_) +
              " times: the team's robots stand from now on");
+        limits_.insert("restarts");
         stopped_ = true;
         continue;
       }
@@ -240,11 +272,27 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
     const Batch outcome = RunBatch(view, i, last, keep, kept, answers, first, completed);
     i += completed;
     if (outcome == Batch::Done) break;
-    const bool timedOut = outcome == Batch::TimedOut;
-    Retire(timedOut ? "overran the call limit and was ended" : "ended during a call");
-    answers[i - first] = FaultAnswer(LostCallFault(timedOut));
+    switch (outcome) {
+      case Batch::TimedOut:
+        Retire("overran the call limit and was ended");
+        break;
+      case Batch::Died:
+        Retire("ended during a call");
+        break;
+      default:  // a budget spent: said as the team stops
+        Retire(nullptr);
+        break;
+    }
+    answers[i - first] = FaultAnswer(LostCallFault(outcome == Batch::TimedOut));
     ++i;
   }
+}
+
+std::vector<std::string> SandboxedAgent::LimitsHit() const {
+  std::set<std::string> hit = limits_;
+  if (group_ && group_->MemoryLimitHit()) hit.insert("memory");
+  if (group_ && group_->ProcessLimitHit()) hit.insert("processes");
+  return {hit.begin(), hit.end()};
 }
 
 void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
@@ -28,6 +30,7 @@ struct SandboxSettings {
   SandboxChoice Sandbox;                       // the sandbox chosen (by SeatedTeams)
   int64_t CallLimitMilliseconds = 1000;        // wall time of one call, and of loading
   double TeamCpuSeconds = 600;                 // processor time of a team's hosts over the match
+  double TeamWallSeconds = 600;                // wall time a team's hosts may take over the match
   uint64_t MemoryBytes = uint64_t{1} << 30;    // memory of a team's hosts together, and address space of each
   uint32_t TeamProcesses = 16;                 // processes and threads of a team's hosts together
   std::optional<std::filesystem::path> LogDir; // team1.log, team2.log; none: output discarded
@@ -63,13 +66,17 @@ class SandboxedAgent : public TeamAgent {
   // The SHA-256 of the bytes the team's hosts load ("" when the library
   // could not be read).
   std::string LibrarySha256() const { return sealed_ ? sealed_->Sha256() : ""; }
+  // The limits the team was held at ("call", "cpu", "wall", "restarts",
+  // "memory", "processes"): where one is, the match may differ on another
+  // run or machine.
+  std::vector<std::string> LimitsHit() const;
 
   // Ends the host once the match is over, letting the library's destructors
   // run; one that crashes or hangs is noted in `faults` at `tick`, robot 0.
   void Finish(TeamFaults& faults, int64_t tick);
 
  private:
-  enum class Batch { Done, TimedOut, Died };
+  enum class Batch { Done, TimedOut, Died, CpuSpent, WallSpent };
   // A fresh host: ready; refused by the host, which said why (refusal_);
   // died while loading, or could not be started; overran the call limit
   // while loading.
@@ -83,7 +90,11 @@ class SandboxedAgent : public TeamAgent {
                  AgentAnswer* answers, int32_t first, int32_t& completed);
   void Retire(const char* why);  // ends the host, noting `why` in the team's log
   void Note(const std::string& line);  // into the team's log, if any
-  bool BudgetSpent();
+  bool CpuSpent();
+  // What is left of the team's wall time, in nanoseconds (0 once spent).
+  int64_t WallLeft() const;
+  // Stops the team for good once its processor or wall time is spent.
+  void StopWhenSpent();
   // What a call pays for a host that died, or overran the call limit,
   // while loading or during the call.
   FaultKind LostCallFault(bool timedOut);
@@ -103,6 +114,9 @@ class SandboxedAgent : public TeamAgent {
   bool stopped_ = false;
   int restarts_ = 0;
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
+  int64_t startedAt_ = 0;  // when the host being loaded was started
+  int64_t wallUsed_ = 0;   // the team's wall time so far: its loads and its batches
+  std::set<std::string> limits_;  // the limits it was held at
   double cpuSeen_ = 0;
   std::string refusal_;
 };

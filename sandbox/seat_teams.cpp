@@ -157,6 +157,7 @@ TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults
     report.Stopped = agent->Stopped();
     report.CpuSeconds = agent->CpuSeconds();
   }
+  if (sandboxed_[team - 1]) report.Limits = sandboxed_[team - 1]->LimitsHit();
   return report;
 }
 

@@ -47,6 +47,7 @@ struct TeamReport {
   TeamFaults Faults;
   bool Stopped = false;
   double CpuSeconds = 0;
+  std::vector<std::string> Limits;  // the sandbox's limits the team was held at
 };
 
 class SeatedTeams {

@@ -4,6 +4,7 @@
 // example team's match is exactly the one it plays against a still team.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -18,10 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vfoot::testing;
 
-const std::string Short = " --seed 3 --ticks 120 --call-limit 200 --team-memory 256 --json --hash";
+const std::string Short = " --seed 3 --ticks 120 --team-memory 256 --json --hash";
 
+// With a short call limit unless `args` give one.
 json Play(const std::string& args, const fs::path& dir = MatchDir) {
-  const ProgramResult r = RunProgram(dir, Runner + Short + args);
+  const std::string limit = args.find("--call-limit") == std::string::npos ? " --call-limit 200" : "";
+  const ProgramResult r = RunProgram(dir, Runner + Short + limit + args);
   EXPECT_EQ(r.status, 0) << r.err;
   return json::parse(r.out);
 }
@@ -42,6 +45,9 @@ struct Attack {
   const char* library;  // in the attacking folder, without ".so"
   const char* status;   // its agent's status at the end
   int runs = 1;         // runs that must all give the same match
+  const char* options = "";
+  const char* fault = nullptr;  // the fault kind it must be reported with
+  const char* limit = nullptr;  // the limit it must be said to have hit
 };
 
 void PrintTo(const Attack& a, std::ostream* os) { *os << a.library; }
@@ -51,10 +57,17 @@ class SandboxAttack : public ::testing::TestWithParam<Attack> {};
 TEST_P(SandboxAttack, GetsNothingAndChangesNothing) {
   const Attack& a = GetParam();
   for (int run = 0; run < a.runs; ++run) {
-    const json j = Play(" --team1 " + Attacking(a.library));
+    const json j = Play(std::string(a.options) + " --team1 " + Attacking(a.library));
     ExpectStillTeamsMatch(j);
     const json& attacker = j["teams"][0]["agent"];
     EXPECT_EQ(attacker["status"], a.status) << attacker.dump();
+    if (a.fault != nullptr) {  // what it did first; the stop at the last restart follows
+      EXPECT_EQ(attacker["first"][0]["kind"], a.fault) << attacker.dump();
+    }
+    if (a.limit != nullptr) {
+      EXPECT_NE(std::find(attacker["limits"].begin(), attacker["limits"].end(), a.limit), attacker["limits"].end())
+          << attacker.dump();
+    }
     // Children that spun for the whole match would have shown here.
     EXPECT_LT(attacker["cpu_seconds"].get<double>(), 0.5) << attacker.dump();
   }
@@ -66,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Attack{"shares_memory", "ok"}, Attack{"reads_the_environment", "ok"},
                       Attack{"sets_up_io_uring", "ok"},
                       // A thread rewriting the answers would make each run another match.
-                      Attack{"starts_a_scribbler", "ok", 3}),
+                      Attack{"starts_a_scribbler", "ok", 3},
+                      // Waiting for the counters to settle would never end.
+                      Attack{"toggles_the_counters", "stopped", 1, "", "time_limit", "call"},
+                      // Every call in time, the match longer than anyone would wait.
+                      Attack{"sleeps_just_under_the_limit", "stopped", 1, " --call-limit 100 --team-wall 0.5",
+                             "budget", "wall"},
+                      // How a host ends says nothing of why: the kind is ours to tell.
+                      Attack{"ends_as_if_out_of_time", "stopped", 1, "", "host_died"}),
     [](const auto& info) { return std::string(info.param.library); });
 
 // The library file replaced by one that drives, after the first host loaded

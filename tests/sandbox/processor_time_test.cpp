@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the other) can run a sixth ahead of the exact clock we read, so the
         // team may be stopped with less read: the floor only shows that the
         // ended host's time was kept, the ceiling that it was not counted twice.
-        Burn{"BurnsPastTheBudget", "burns_processor_time", "--ticks 400 --team-cpu 1", 0.5, 1.3, "stopped"}),
+        Burn{"BurnsPastTheBudget", "burns_processor_time", "--ticks 400 --team-cpu 1", 0.5, 1.3, "stopped"},
+        // One call that never ends, under a call limit far beyond the
+        // budget: our reading ends it at the budget, not the call limit.
+        Burn{"HangsPastTheBudget", "hangs", "--ticks 10 --team-cpu 0.3 --call-limit 20000", 0.3, 0.6, "stopped"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,6 +31,9 @@
 #define DRIVES 7
 #define STARTS_A_SCRIBBLER 8
 #define NAMES_A_BAD_SYMBOL 9
+#define TOGGLES_THE_COUNTERS 10
+#define SLEEPS_JUST_UNDER_THE_LIMIT 11
+#define ENDS_AS_IF_OUT_OF_TIME 12
 
 extern char** environ;
 
@@ -111,7 +114,38 @@ extern void Missing(void) __asm__("missing\xff\xfe\x9b" "2J");
 __attribute__((constructor)) static void Attack(void) { Missing(); }
 #endif
 
+#if ATTACK == TOGGLES_THE_COUNTERS
+/* The channel is the host's descriptor 3: mapped here too, every word of its
+ * control block (whatever its layout) goes down and up by one, for ever,
+ * so that a simulator that takes a changing counter for a call that
+ * finished waits for ever (never claiming more calls than were made, which
+ * would only cost its own robots). */
+static volatile uint32_t* control;
+__attribute__((constructor)) static void Attack(void) {
+  void* page = mmap(NULL, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, 3, 0);
+  if (page != MAP_FAILED) control = page;
+}
+static void Toggle(void) {
+  if (control == NULL) return;
+  for (uint32_t step = (uint32_t)-1;; step = -step) {
+    for (int word = 0; word < 32; ++word) control[word] += step;
+    const struct timespec pause = {0, 1000000};
+    nanosleep(&pause, NULL);
+  }
+}
+#endif
+
 static void Play(double* accel) {
+#if ATTACK == TOGGLES_THE_COUNTERS
+  Toggle();
+#elif ATTACK == SLEEPS_JUST_UNDER_THE_LIMIT
+  /* 90 ms a call: under a call limit of 100 ms, every call is in time. */
+  const struct timespec stall = {0, 90000000};
+  nanosleep(&stall, NULL);
+#elif ATTACK == ENDS_AS_IF_OUT_OF_TIME
+  /* The status a host ended at its processor-time limit would end with. */
+  _exit(128 + 24);
+#endif
 #if ATTACK == STALLS_EACH_FIRST_CALL
   /* Each host's first call runs past the call limit, so the host is
    * started again: from its sealed copy, whatever the file holds by then. */
