@@ -71,6 +71,18 @@ std::string ShapeText(const std::vector<py::ssize_t>& shape) {
 // naming the expected shape otherwise.
 const double* Commands(const py::handle value, const char* name, const std::vector<py::ssize_t>& shape,
                        std::vector<double>& buffer) {
+  const auto fits = [&shape](const py::array& array) {
+    if (array.ndim() != static_cast<py::ssize_t>(shape.size())) return false;
+    for (std::size_t d = 0; d < shape.size(); ++d) {
+      if (array.shape(static_cast<py::ssize_t>(d)) != shape[d]) return false;
+    }
+    return true;
+  };
+  // The common case first, without a copy or anything allocated.
+  if (py::array_t<double, py::array::c_style>::check_(value)) {
+    const auto array = py::reinterpret_borrow<py::array>(value);
+    if (fits(array)) return static_cast<const double*>(array.data());
+  }
   const std::string expected =
       std::string(name) + " must be an array of real numbers (float64) of shape " + ShapeText(shape);
   py::array array;
@@ -83,9 +95,9 @@ const double* Commands(const py::handle value, const char* name, const std::vect
   if (kind != 'f' && kind != 'i' && kind != 'u') {
     throw py::value_error(expected + ", not of dtype " + py::str(array.dtype()).cast<std::string>());
   }
-  std::vector<py::ssize_t> got(array.shape(), array.shape() + array.ndim());
-  if (got != shape) throw py::value_error(expected + ", not " + ShapeText(got));
-  if (py::array_t<double, py::array::c_style>::check_(array)) return static_cast<const double*>(array.data());
+  if (!fits(array)) {
+    throw py::value_error(expected + ", not " + ShapeText({array.shape(), array.shape() + array.ndim()}));
+  }
   py::array_t<double, py::array::c_style | py::array::forcecast> converted(array);
   buffer.assign(converted.data(), converted.data() + converted.size());
   return buffer.data();
@@ -168,6 +180,7 @@ class PyMatch {
     setup.Sandboxed = sandbox;
     if (sandbox) setup.HostProgram = HostProgram();
     engine_ = std::make_unique<Engine>(setup);
+    shape_ = {Steered()};
     rows_ = std::make_shared<std::vector<BodyRow>>(static_cast<std::size_t>(engine_->BodyCount()));
     Refresh();
     bodies_ = View(rows_, rows_->data(), {engine_->BodyCount()}, BodyType());
@@ -177,9 +190,8 @@ class PyMatch {
 
   int32_t Step(const py::handle turn, const py::handle accel, const py::handle labels) {
     if (engine_->Over()) throw py::value_error("the match is over: call reset() to play another");
-    const std::vector<py::ssize_t> shape = {Steered()};
-    const double* t = Commands(turn, "turn", shape, turnBuffer_);
-    const double* a = Commands(accel, "accel", shape, accelBuffer_);
+    const double* t = Commands(turn, "turn", shape_, turnBuffer_);
+    const double* a = Commands(accel, "accel", shape_, accelBuffer_);
     const char* l = labels.is_none() ? nullptr : Labels(labels);
     const TickResult result = engine_->Tick(t, a, l);
     Refresh();
@@ -244,6 +256,7 @@ class PyMatch {
   }
 
   std::unique_ptr<Engine> engine_;
+  std::vector<py::ssize_t> shape_;  // of the commands
   std::shared_ptr<std::vector<BodyRow>> rows_;
   py::array bodies_;
   std::vector<double> turnBuffer_, accelBuffer_;

@@ -23,20 +23,24 @@ class ThreadPool {
   int Threads() const { return static_cast<int>(workers_.size()) + 1; }
 
   // Calls item(i) for every i in [0, count), spread over the threads, and
-  // returns when all are done. `item` must not throw.
+  // returns when all are done. `item` must not throw; count < 2^31.
   void Run(int64_t count, const std::function<void(int64_t)>& item);
 
  private:
   void Work();
-  void Share();
+  // Runs chunks of the current run while there are any to claim.
+  void Share(uint32_t run);
 
   std::vector<std::thread> workers_;
   const std::function<void(int64_t)>* item_ = nullptr;
   int64_t count_ = 0;
   int64_t chunk_ = 1;
-  std::atomic<int64_t> next_{0};
-  std::atomic<uint64_t> round_{0};    // raised to start a run; a worker waits on it
-  std::atomic<int> busy_{0};          // workers still in the current run
+  // The run's number in the high bits, the next unclaimed item in the low
+  // ones: a worker that comes late claims nothing of a later run.
+  std::atomic<uint64_t> next_{0};
+  // Futex words (32 bits), waited on when spinning has not seen a change.
+  std::atomic<uint32_t> done_{0};     // items of the current run finished
+  std::atomic<uint32_t> run_{0};      // raised to start a run; a free worker waits on it
   std::atomic<bool> stopping_{false};
 };
 

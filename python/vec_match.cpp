@@ -31,6 +31,7 @@ VecMatch::VecMatch(const VecSetup& setup) : setup_(setup), pool_(setup.Threads) 
   EpisodeSeeds.assign(n, 0);
   if (setup.Blocks) Blocks.assign(n * blockBytes_, 0);
   rows_.resize(n * b);
+  outcomes_.resize(n);
   episodes_.assign(n, 0);
   Reset();
 }
@@ -51,16 +52,12 @@ void VecMatch::Reset() {
   pool_.Run(Count(), [this](int64_t i) {
     const int32_t seed = NextSeed(i);
     At(static_cast<int32_t>(i)).Reset(seed);
-    EpisodeSeeds[static_cast<std::size_t>(i)] = seed;
-    Rewards[static_cast<std::size_t>(i)] = 0.0f;
-    Terminated[static_cast<std::size_t>(i)] = 0;
-    Truncated[static_cast<std::size_t>(i)] = 0;
-    Goals[static_cast<std::size_t>(i)] = 0;
-    NonFinite[static_cast<std::size_t>(i)] = 0;
-    Scores[2 * static_cast<std::size_t>(i)] = 0;
-    Scores[2 * static_cast<std::size_t>(i) + 1] = 0;
+    Outcome& out = outcomes_[static_cast<std::size_t>(i)];
+    out = Outcome{};
+    out.Seed = seed;
     Publish(i);
   });
+  Gather();
 }
 
 void VecMatch::Observe(int64_t i, float* into) {
@@ -82,7 +79,7 @@ void VecMatch::Publish(int64_t i) {
   const auto u = static_cast<std::size_t>(i);
   Engine& engine = At(static_cast<int32_t>(i));
   Observe(i, Observations.data() + u * static_cast<std::size_t>(bodies_) * ObservationFields);
-  Ticks[u] = engine.TickCount();
+  outcomes_[u].Ticks = engine.TickCount();
   if (setup_.Blocks) std::memcpy(Blocks.data() + u * blockBytes_, engine.Block().Data(), blockBytes_);
 }
 
@@ -91,26 +88,39 @@ void VecMatch::StepOne(int64_t i, const double* turn, const double* accel) {
   Engine& engine = At(static_cast<int32_t>(i));
   const std::size_t k = static_cast<std::size_t>(steered_);
   const TickResult result = engine.Tick(turn + u * k, accel + u * k, nullptr);
-  Goals[u] = static_cast<int8_t>(result.Goal);
-  Rewards[u] = result.Goal == 1 ? 1.0f : result.Goal == 2 ? -1.0f : 0.0f;
-  NonFinite[u] = result.NonFinite;
-  const bool over = engine.Over();
-  const bool cut = !over && setup_.MaxTicks > 0 && engine.TickCount() >= setup_.MaxTicks;
-  Terminated[u] = over;
-  Truncated[u] = cut;
-  Scores[2 * u] = engine.GoalsRight();
-  Scores[2 * u + 1] = engine.GoalsLeft();
-  if (over || cut) {
+  Outcome& out = outcomes_[u];
+  out.Goal = static_cast<int8_t>(result.Goal);
+  out.NonFinite = result.NonFinite;
+  out.Over = engine.Over();
+  out.Cut = !out.Over && setup_.MaxTicks > 0 && engine.TickCount() >= setup_.MaxTicks;
+  out.GoalsRight = engine.GoalsRight();
+  out.GoalsLeft = engine.GoalsLeft();
+  if (out.Over || out.Cut) {
     Observe(i, FinalObservations.data() + u * static_cast<std::size_t>(bodies_) * ObservationFields);
-    const int32_t seed = NextSeed(i);
-    engine.Reset(seed);
-    EpisodeSeeds[u] = seed;
+    out.Seed = NextSeed(i);
+    engine.Reset(out.Seed);
   }
   Publish(i);
 }
 
+void VecMatch::Gather() {
+  for (std::size_t u = 0; u < outcomes_.size(); ++u) {
+    const Outcome& out = outcomes_[u];
+    Goals[u] = out.Goal;
+    Rewards[u] = out.Goal == 1 ? 1.0f : out.Goal == 2 ? -1.0f : 0.0f;
+    NonFinite[u] = out.NonFinite;
+    Terminated[u] = out.Over;
+    Truncated[u] = out.Cut;
+    Scores[2 * u] = out.GoalsRight;
+    Scores[2 * u + 1] = out.GoalsLeft;
+    Ticks[u] = out.Ticks;
+    EpisodeSeeds[u] = out.Seed;
+  }
+}
+
 void VecMatch::Step(const double* turn, const double* accel) {
   pool_.Run(Count(), [&](int64_t i) { StepOne(i, turn, accel); });
+  Gather();
 }
 
 }  // namespace vfoot::python

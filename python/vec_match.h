@@ -61,7 +61,20 @@ class VecMatch {
   Engine& At(int32_t i) { return *engines_[static_cast<std::size_t>(i)]; }
 
  private:
+  // What a tick of one match gave, on a cache line of its own: the threads
+  // write these, and one pass gathers them into the small arrays above, so
+  // that no two threads write one line.
+  struct alignas(64) Outcome {
+    int64_t Ticks = 0;
+    int32_t Seed = 0;
+    int32_t NonFinite = 0;
+    int32_t GoalsRight = 0, GoalsLeft = 0;
+    int8_t Goal = 0;
+    bool Over = false, Cut = false;
+  };
+
   void StepOne(int64_t i, const double* turn, const double* accel);
+  void Gather();
   void Observe(int64_t i, float* into);
   void Publish(int64_t i);
   int32_t NextSeed(int64_t i);
@@ -70,6 +83,7 @@ class VecMatch {
   std::vector<std::unique_ptr<Engine>> engines_;
   std::vector<int64_t> episodes_;  // episodes each match has started
   std::vector<BodyRow> rows_;      // Count x Bodies, the bodies as of the last step
+  std::vector<Outcome> outcomes_;
   int32_t bodies_ = 0;
   int32_t steered_ = 0;
   std::size_t blockBytes_ = 0;

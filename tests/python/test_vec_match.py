@@ -89,3 +89,14 @@ def test_wrong_shapes_are_refused_naming_the_shape():
         vec.step(np.zeros((3, 10)), np.zeros(30))
     with pytest.raises(ValueError, match="one seed per match"):
         vfoot.VecMatch(3, seeds=[1, 2])
+
+
+def test_batches_made_and_dropped_at_once_finish_cleanly():
+    # Workers that start after their pool already ran, or stopped, must
+    # neither miss the stop nor run a finished run's items again.
+    for n in (1, 2, 3, 17):
+        for _ in range(25):
+            vec = vfoot.VecMatch(n, threads=6)
+            vec.step(np.zeros((n, vec.steered)), np.zeros((n, vec.steered)))
+            assert list(vec.ticks) == [1] * n
+            del vec

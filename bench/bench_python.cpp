@@ -1,0 +1,232 @@
+// The Python module's speed, in one run: VecMatch stepping 1024 default
+// matches on every usable processor from Python, against one C++ thread
+// stepping the same matches (same seeds, same commands) without Python;
+// Match.step called from Python against the same tick called from C++;
+// the memory a match of a VecMatch takes; and reading a whole recorded
+// default match into numpy arrays. Python runs embedded, importing the
+// module from the build tree.
+#include <benchmark/benchmark.h>
+#include <pybind11/embed.h>
+#include <pybind11/numpy.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "python/engine.h"
+#include "python/thread_pool.h"
+
+namespace py = pybind11;
+
+namespace vfoot {
+namespace {
+
+constexpr int Matches = 1024;
+constexpr int BatchSteps = 100;
+constexpr int SingleSteps = 20000;
+
+const char* Script = R"(
+import os, subprocess, sys, tempfile, time
+import numpy as np
+import vfoot
+
+def commands(n, k):
+    rng = np.random.default_rng(1)
+    return rng.uniform(-0.1, 0.1, (n, k)), rng.uniform(-0.01, 0.03, (n, k))
+
+def resident_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+before = resident_bytes()
+vec = vfoot.VecMatch(MATCHES)
+memory_per_match = (resident_bytes() - before) / MATCHES
+turn, accel = commands(MATCHES, vec.steered)
+
+def batch(steps):
+    vec.reset()
+    start = time.perf_counter()
+    for _ in range(steps):
+        vec.step(turn, accel)
+    return time.perf_counter() - start
+
+one = vfoot.Match(seed=1)
+one_turn, one_accel = turn[0].copy(), accel[0].copy()
+
+def single(steps):
+    one.reset(seed=1)
+    start = time.perf_counter()
+    for _ in range(steps):
+        one.step(one_turn, one_accel)
+    return time.perf_counter() - start
+
+recording = os.path.join(tempfile.mkdtemp(), "whole.vfr")
+subprocess.run([os.path.join(BIN, "vfoot-match"), vfoot.default_match(), "--seed", "5", "--in-process",
+                "--record", recording], check=True, capture_output=True)
+
+def read_whole():
+    start = time.perf_counter()
+    rec = vfoot.read_recording(recording)
+    return time.perf_counter() - start, rec.ticks
+)";
+
+struct Best {
+  double CppOneThread = 0;  // ticks per second
+  double FromPython = 0;
+  double CppTick = 0;       // seconds per call
+  double PythonStep = 0;
+  double MemoryPerMatch = 0;
+  double ReadSeconds = 0;
+  int64_t ReadTicks = 0;
+  int Threads = 1;
+} best;
+
+py::module_& Main() {
+  static py::scoped_interpreter interpreter;
+  static py::module_ main = [] {
+    py::module_::import("sys").attr("path").attr("insert")(0, VFOOT_PYTHON_DIR);
+    py::module_ m = py::module_::import("__main__");
+    m.attr("MATCHES") = Matches;
+    m.attr("BIN") = VFOOT_BIN_DIR;
+    py::exec(Script, m.attr("__dict__"));
+    best.MemoryPerMatch = m.attr("memory_per_match").cast<double>();
+    best.Threads = m.attr("vec").attr("threads").cast<int>();
+    return m;
+  }();
+  return main;
+}
+
+// The same matches as the script's VecMatch, as engines of their own.
+struct Engines {
+  Engines() {
+    python::EngineSetup setup;
+    setup.Folder = VFOOT_MATCH_DIR;
+    const python::Engine prototype(setup);
+    for (int i = 0; i < Matches; ++i) All.push_back(std::make_unique<python::Engine>(python::Engine::CopyOf{prototype}));
+    Steered = static_cast<int>(prototype.SteeredRobots().size());
+    const py::tuple made = Main().attr("commands")(Matches, Steered);
+    const auto turn = made[0].cast<py::array_t<double>>();
+    const auto accel = made[1].cast<py::array_t<double>>();
+    Turn.assign(turn.data(), turn.data() + turn.size());
+    Accel.assign(accel.data(), accel.data() + accel.size());
+  }
+  void Reset() {
+    for (int i = 0; i < Matches; ++i) All[static_cast<std::size_t>(i)]->Reset(i + 1);
+  }
+  std::vector<std::unique_ptr<python::Engine>> All;
+  std::vector<double> Turn, Accel;
+  int Steered = 0;
+};
+
+Engines& TheEngines() {
+  static Engines engines;
+  return engines;
+}
+
+// The fastest of the runs so far (0: none yet).
+void KeepLeast(double& best, double value) { best = best == 0 ? value : std::min(best, value); }
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void CppOneThread(benchmark::State& state) {
+  Engines& e = TheEngines();
+  const std::size_t k = static_cast<std::size_t>(e.Steered);
+  for (auto _ : state) {
+    e.Reset();
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < BatchSteps; ++s) {
+      for (std::size_t i = 0; i < e.All.size(); ++i) e.All[i]->Tick(e.Turn.data() + i * k, e.Accel.data() + i * k, nullptr);
+    }
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    best.CppOneThread = std::max(best.CppOneThread, Matches * BatchSteps / seconds);
+  }
+  state.counters["ticks/s"] = best.CppOneThread;
+}
+BENCHMARK(CppOneThread)->Name("VecMatch1024/one_cpp_thread")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FromPython(benchmark::State& state) {
+  py::object batch = Main().attr("batch");
+  for (auto _ : state) {
+    const double seconds = batch(BatchSteps).cast<double>();
+    state.SetIterationTime(seconds);
+    best.FromPython = std::max(best.FromPython, Matches * BatchSteps / seconds);
+  }
+  state.counters["ticks/s"] = best.FromPython;
+  state.counters["threads"] = best.Threads;
+}
+BENCHMARK(FromPython)->Name("VecMatch1024/from_python_all_threads")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void CppTick(benchmark::State& state) {
+  Engines& e = TheEngines();
+  python::Engine& one = *e.All[0];
+  for (auto _ : state) {
+    one.Reset(1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < SingleSteps; ++s) one.Tick(e.Turn.data(), e.Accel.data(), nullptr);
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    KeepLeast(best.CppTick, seconds / SingleSteps);
+  }
+  state.counters["us/tick"] = best.CppTick * 1e6;
+}
+BENCHMARK(CppTick)->Name("Match/tick_from_cpp")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void PythonStep(benchmark::State& state) {
+  py::object single = Main().attr("single");
+  for (auto _ : state) {
+    const double seconds = single(SingleSteps).cast<double>();
+    state.SetIterationTime(seconds);
+    KeepLeast(best.PythonStep, seconds / SingleSteps);
+  }
+  state.counters["us/tick"] = best.PythonStep * 1e6;
+}
+BENCHMARK(PythonStep)->Name("Match/step_from_python")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ReadWholeRecording(benchmark::State& state) {
+  py::object read = Main().attr("read_whole");
+  for (auto _ : state) {
+    const py::tuple got = read();
+    const double seconds = got[0].cast<double>();
+    state.SetIterationTime(seconds);
+    best.ReadTicks = got[1].cast<int64_t>();
+    KeepLeast(best.ReadSeconds, seconds);
+  }
+  state.counters["ticks"] = static_cast<double>(best.ReadTicks);
+}
+BENCHMARK(ReadWholeRecording)->Name("read_recording/default_match")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vfoot
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  using vfoot::best;
+  const int cores = vfoot::python::UsableProcessors();
+  if (best.CppOneThread > 0 && best.FromPython > 0) {
+    const double goal = 0.7 * cores * best.CppOneThread;
+    std::printf("VecMatch(%d) from Python on %d threads: %.3g ticks/s; one C++ thread: %.3g ticks/s; "
+                "ratio %.2f = %.2f x cores (goal 0.7 x %d cores: %.3g ticks/s, %s)\n",
+                vfoot::Matches, best.Threads, best.FromPython, best.CppOneThread, best.FromPython / best.CppOneThread,
+                best.FromPython / best.CppOneThread / cores, cores, goal, best.FromPython >= goal ? "met" : "NOT met");
+  }
+  if (best.CppTick > 0 && best.PythonStep > 0) {
+    std::printf("Match.step from Python: %.2f us per tick; from C++: %.2f us; ratio %.2f (goal at most 2)\n",
+                best.PythonStep * 1e6, best.CppTick * 1e6, best.PythonStep / best.CppTick);
+  }
+  std::printf("memory per match of a VecMatch: %.1f KiB\n", best.MemoryPerMatch / 1024);
+  if (best.ReadTicks > 0) {
+    std::printf("read_recording of a whole default match (%lld ticks): %.0f ms\n",
+                static_cast<long long>(best.ReadTicks), best.ReadSeconds * 1e3);
+  }
+  return 0;
+}
