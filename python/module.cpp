@@ -148,10 +148,6 @@ std::optional<std::filesystem::path> LibraryPath(const py::object& team, const c
   }
   const auto path = team.cast<std::filesystem::path>();
   if (path.empty()) throw py::value_error(std::string(name) + " is an empty path");
-  if (path.extension() == ".py") {
-    // Agents written in Python come with the agent forms of the sandbox.
-    throw py::value_error(std::string(name) + ": Python agent files are not played here yet; give a library");
-  }
   return std::filesystem::absolute(path);
 }
 
