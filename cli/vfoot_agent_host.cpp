@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/host_serve_options.h"
 #include "config/printable.h"
 #include "options/command_line.h"
 #include "options/number_checks.h"
@@ -44,15 +45,7 @@ int main(int argc, char** argv) {
       ->needs(probeOption);
   // Set by the simulator only, so hidden from the help.
   auto* serveFlag = app.add_flag("--serve", serve)->group("");
-  app.add_option("--library", host.Library)->group("")->needs(serveFlag);
-  app.add_option("--team", host.Team)->group("")->needs(serveFlag)->transform(WholeNumber(0, 2));
-  app.add_option("--count", host.Count)->group("")->needs(serveFlag)->transform(WholeNumber(0, 1 << 20));
-  app.add_option("--channel", host.Channel)
-      ->group("")
-      ->needs(serveFlag)
-      ->transform(WholeNumber(0, std::numeric_limits<int>::max()));
-  app.add_option("--spin-us", host.SpinMicroseconds)->group("")->needs(serveFlag)->transform(WholeNumber(0, 1000000));
-  app.add_option("--log-limit", host.LogBytes)->group("")->needs(serveFlag);
+  vfoot::cli::AddServeOptions(app, host, serveFlag);
   if (const auto status = vfoot::options::Parse(app, argc, argv)) return *status;
   // Checked here rather than declared: the help would name the hidden flag.
   if (serve && probeOption->count() > 0) {

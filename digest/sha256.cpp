@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "config/regular_file.h"
@@ -59,6 +60,14 @@ std::optional<std::string> BytesSha256(std::string_view bytes) {
   const Context context = StartDigest();
   if (!context || EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1) return std::nullopt;
   return FinishDigest(context.get());
+}
+
+std::optional<std::string> FilesSha256(std::vector<std::pair<std::string, std::string>> namesAndDigests) {
+  if (namesAndDigests.size() == 1) return namesAndDigests.front().second;
+  std::sort(namesAndDigests.begin(), namesAndDigests.end());
+  std::string listing;
+  for (const auto& [name, digest] : namesAndDigests) listing += digest + "  " + name + "\n";
+  return BytesSha256(listing);
 }
 
 }  // namespace vfoot::digest

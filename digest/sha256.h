@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vfoot::digest {
 
@@ -17,5 +19,11 @@ std::optional<std::string> FileSha256(const std::filesystem::path& path, std::st
 // Lower-case hex digest of `bytes` (a file read once and kept, such as the
 // sealed copy of an agent library); nullopt when no digest is available.
 std::optional<std::string> BytesSha256(std::string_view bytes);
+
+// The digest of several files (a folder's, or a script's with its
+// interpreter's arguments): of the lines "HEX  NAME\n", one per file, sorted
+// by name, as sha256sum prints them. One file alone is named by its own
+// digest. nullopt when no digest is available.
+std::optional<std::string> FilesSha256(std::vector<std::pair<std::string, std::string>> namesAndDigests);
 
 }  // namespace vfoot::digest

@@ -24,10 +24,6 @@ PythonSearchPath BuildSearchPath(const std::filesystem::path& sdkFolder) {
   return {{VFOOT_PYTHON_STDLIB, VFOOT_PYTHON_STDLIB "/lib-dynload", VFOOT_PYTHON_NUMPY_PARENT, sdkFolder}};
 }
 
-std::filesystem::path SdkFolderBeside(const std::filesystem::path& programFolder) {
-  return (programFolder / ".." / "share" / "vfoot" / "python").lexically_normal();
-}
-
 std::vector<std::filesystem::path> InterpreterFiles(const std::filesystem::path& sdkFolder) {
   return {VFOOT_PYTHON_STDLIB, std::filesystem::path(VFOOT_PYTHON_NUMPY_PARENT) / "numpy", sdkFolder,
           VFOOT_PYTHON_LIBRARY};

@@ -23,7 +23,12 @@ PythonSearchPath BuildSearchPath(const std::filesystem::path& sdkFolder);
 
 // The folder of the SDK module for a program in `programFolder`: the build
 // tree and an installation both keep it at ../share/vfoot/python from there.
-std::filesystem::path SdkFolderBeside(const std::filesystem::path& programFolder);
+inline std::filesystem::path SdkFolderBeside(const std::filesystem::path& programFolder) {
+  return (programFolder / ".." / "share" / "vfoot" / "python").lexically_normal();
+}
+
+// The Python agents' host program, beside the other programs.
+inline constexpr const char* PythonHostProgramName = "vfoot-python-host";
 
 // Every path a Python agent's process reads from outside the agent: the
 // folders of BuildSearchPath and the interpreter's shared library (what a

@@ -37,7 +37,10 @@ def where(error, folder):
     frames = traceback.extract_tb(error.__traceback__)
     own = [f for f in frames if f.filename.startswith(folder + "/")] or frames
     place = "%s:%s" % (own[-1].filename, own[-1].lineno) if own else folder
-    return "%s: %s: %s" % (place, name, error)
+    # One line: the first of the message (the traceback on the log has it all).
+    lines = [line.strip() for line in str(error).splitlines() if line.strip()]
+    message = lines[0] if lines else ""
+    return "%s: %s: %s" % (place, name, message[:300])
 
 def show(error):
     import traceback

@@ -16,6 +16,7 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "agents/agent_library.h"
 #include "agents/agents.h"
@@ -54,12 +55,6 @@ void EndOnTerminatingSignals() {
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaction(s, &action, nullptr);
 }
 
-[[noreturn]] void FailLoading(HostControl& control, const std::string& problem) {
-  std::snprintf(control.Error, sizeof control.Error, "%s", problem.c_str());
-  Publish(control, HostState::LoadFailed);
-  _exit(0);
-}
-
 // Waits for the next request (or the end); false when asked to end.
 bool NextRequest(HostControl& control, uint32_t& seen, int64_t spinNanoseconds) {
   if (!SpinWhile(control.Request, seen, spinNanoseconds)) {
@@ -74,19 +69,26 @@ bool NextRequest(HostControl& control, uint32_t& seen, int64_t spinNanoseconds) 
   return control.Quit.load(std::memory_order_acquire) == 0;
 }
 
-void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry entry, int64_t spinNanoseconds) {
+}  // namespace
+
+void Serve(void* channel, int32_t count, TeamAgent& agent, bool byTeam, int64_t spinNanoseconds) {
+  const ChannelLayout layout(count);
   HostControl& control = Control(channel);
   AnswerSlot* slots = Slots(channel, layout);
-  LibraryAgent agent(entry);
   WorldSnapshot view(count), kept(count);
+  std::vector<AgentAnswer> answers(static_cast<std::size_t>(count));
   uint32_t seen = 0;  // a fresh channel: the first request may come before we look
   while (NextRequest(control, seen, spinNanoseconds)) {
     const int32_t first = control.First, last = control.Last, keep = control.Keep;
     if (first < 1 || last >= count || first > last) continue;
     std::memcpy(view.Data(), ViewBytes(channel, layout), layout.BlockBytes);
+    // A team played at once answers all its calls together; one played
+    // robot by robot answers each call as it ends, so that each keeps its
+    // own time limit.
+    if (byTeam) agent.PlayTeam(view, first, last, keep, kept, answers.data());
     for (int32_t i = first; i <= last; ++i) {
-      AgentAnswer answer;
-      agent.PlayRobot(view, i, keep, kept, answer);
+      AgentAnswer& answer = answers[i - first];
+      if (!byTeam) agent.PlayTeam(view, i, i, keep, kept, &answer);
       AnswerSlot& slot = slots[i];
       slot.Turn = answer.Turn;
       slot.Accel = answer.Accel;
@@ -108,6 +110,8 @@ void Serve(void* channel, const ChannelLayout& layout, int32_t count, AgentEntry
     }
   }
 }
+
+namespace {
 
 // The descriptor a library named /proc/self/fd/N is read through, or -1.
 int LibraryFd(const std::string& library) {
@@ -150,7 +154,20 @@ void DropPrivileges(uint64_t logBytes) {
 
 }  // namespace
 
-int RunHost(const HostArguments& arguments) {
+[[noreturn]] void FailLoading(void* channel, const std::string& problem) {
+  HostControl& control = Control(channel);
+  std::snprintf(control.Error, sizeof control.Error, "%s", problem.c_str());
+  Publish(control, HostState::LoadFailed);
+  _exit(0);
+}
+
+void PublishReady(void* channel, uint32_t entries) {
+  HostControl& control = Control(channel);
+  control.Entries = entries;
+  Publish(control, HostState::Ready);
+}
+
+void* PrepareHost(const HostArguments& arguments, int keepFd) {
   const ChannelLayout layout(arguments.Count);
   struct stat about {};
   void* channel = MAP_FAILED;
@@ -158,40 +175,46 @@ int RunHost(const HostArguments& arguments) {
     channel = mmap(nullptr, layout.Total, PROT_READ | PROT_WRITE, MAP_SHARED, arguments.Channel, 0);
   }
   if (channel == MAP_FAILED) {
-    std::fprintf(stderr, "vfoot-agent-host: no channel %d: this program is started by the simulator\n",
-                 arguments.Channel);
-    return 2;
+    std::fprintf(stderr, "%s: no channel %d: this program is started by the simulator\n",
+                 program_invocation_short_name, arguments.Channel);
+    return nullptr;
   }
-  const int libraryFd = LibraryFd(arguments.Library);
-  CloseInherited(arguments.Channel, libraryFd);
+  CloseInherited(arguments.Channel, keepFd);
   clearenv();  // started without one, but the namespace tool sets PWD
   DropPrivileges(arguments.LogBytes);
-  HostControl& control = Control(channel);
   std::setvbuf(stdout, outputBuffer, _IOLBF, sizeof outputBuffer);
   EndOnTerminatingSignals();
-
   std::string problem;
-  if (!LockDownLoading(problem)) FailLoading(control, problem);
+  if (!LockDownLoading(problem)) FailLoading(channel, problem);
+  return channel;
+}
+
+int RunHost(const HostArguments& arguments) {
+  const int libraryFd = LibraryFd(arguments.Library);
+  void* channel = PrepareHost(arguments, libraryFd);
+  if (channel == nullptr) return 2;
+  std::string problem;
   void* library = OpenLibrary(arguments.Library, problem);
   if (libraryFd >= 0) close(libraryFd);
-  if (library == nullptr) FailLoading(control, problem);
+  if (library == nullptr) FailLoading(channel, problem);
   std::string missing1, missing2;
   void* team1 = FindEntry(library, "Team1_Agent", missing1);
   void* team2 = FindEntry(library, "Team2_Agent", missing2);
-  control.Entries = (team1 != nullptr ? HasTeam1Entry : 0) | (team2 != nullptr ? HasTeam2Entry : 0);
+  const uint32_t entries = (team1 != nullptr ? HasTeam1Entry : 0) | (team2 != nullptr ? HasTeam2Entry : 0);
   if (arguments.Team == 0) {
-    Publish(control, HostState::Ready);
+    PublishReady(channel, entries);
     _exit(0);
   }
   void* entry = arguments.Team == 1 ? team1 : team2;
-  if (entry == nullptr) FailLoading(control, arguments.Team == 1 ? missing1 : missing2);
+  if (entry == nullptr) FailLoading(channel, arguments.Team == 1 ? missing1 : missing2);
 
   // The fault handlers stay installed for the host's life: the locked-down
   // process could not install them call by call.
   const AgentCallScope calls;
-  if (!LockDown(problem)) FailLoading(control, problem);
-  Publish(control, HostState::Ready);
-  Serve(channel, layout, arguments.Count, reinterpret_cast<AgentEntry>(entry), arguments.SpinMicroseconds * 1000);
+  if (!LockDown(problem)) FailLoading(channel, problem);
+  PublishReady(channel, entries);
+  LibraryAgent agent(reinterpret_cast<AgentEntry>(entry));
+  Serve(channel, arguments.Count, agent, false, arguments.SpinMicroseconds * 1000);
   // The library's destructors run now, as they would at the end of the
   // simulator's own process.
   std::exit(0);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "agents/team_agent.h"
+
 namespace vfoot::sandbox {
 
 struct HostArguments {
@@ -22,5 +24,20 @@ struct HostArguments {
 
 // Runs the host; returns the process's exit status.
 int RunHost(const HostArguments& arguments);
+
+// The parts every kind of host shares (the library's, the Python agents').
+// The start: maps the channel, closes every inherited descriptor but the
+// channel, the log and `keepFd`, takes an empty environment and no
+// privilege, ends on every terminating signal, and installs the loading
+// filter. nullptr when there is no channel (the caller ends with status 2).
+void* PrepareHost(const HostArguments& arguments, int keepFd);
+// Says why the agent cannot play, and ends the host.
+[[noreturn]] void FailLoading(void* channel, const std::string& problem);
+// Says the host is ready, with the entry points it plays (HasTeam1Entry...).
+void PublishReady(void* channel, uint32_t entries);
+// Plays the simulator's batches with `agent` until it asks the host to
+// end: robot by robot, each answered as its call ends, or `byTeam` with one
+// call for the whole batch.
+void Serve(void* channel, int32_t count, TeamAgent& agent, bool byTeam, int64_t spinNanoseconds);
 
 }  // namespace vfoot::sandbox

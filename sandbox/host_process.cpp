@@ -46,6 +46,8 @@ struct ChildPlan {
   pid_t Parent = 0;
   bool Weak = false;
   int Output = -1, Channel = -1, Info = -1;
+  int Input = -1, ProgramOutput = -1;  // a program's standard input and output (else none, and the log)
+  const char* Folder = nullptr;        // where the weak sandbox runs it (bubblewrap changes there itself)
   std::vector<int> Sealed;  // handed over from FirstSealedFd on
   std::vector<const char*> Join;  // the team's control group files
   uint64_t MemoryBytes = 0, CpuSeconds = 0, FileBytes = 0;
@@ -67,8 +69,9 @@ struct ChildPlan {
   int from[64];
   int to[64];
   int n = 0;
-  from[n] = plan.Output, to[n++] = STDOUT_FILENO;
+  from[n] = plan.ProgramOutput >= 0 ? plan.ProgramOutput : plan.Output, to[n++] = STDOUT_FILENO;
   from[n] = plan.Output, to[n++] = STDERR_FILENO;
+  if (plan.Input >= 0) from[n] = plan.Input, to[n++] = STDIN_FILENO;
   from[n] = plan.Channel, to[n++] = ChannelFd;
   if (plan.Info >= 0) from[n] = plan.Info, to[n++] = InfoFd;
   for (std::size_t k = 0; k < plan.Sealed.size() && n < 64; ++k) {
@@ -82,7 +85,7 @@ struct ChildPlan {
     if (dup2(from[k], to[k]) < 0) _exit(127);
   }
   syscall(SYS_close_range, static_cast<unsigned>(count), ~0u, 0u);
-  close(STDIN_FILENO);
+  if (plan.Input < 0) close(STDIN_FILENO);
   if (plan.Info < 0) close(InfoFd);
   for (std::size_t k = 0; k < plan.Sealed.size(); ++k) lseek(FirstSealedFd + static_cast<int>(k), 0, SEEK_SET);
   Limit(RLIMIT_AS, plan.MemoryBytes);
@@ -96,6 +99,7 @@ struct ChildPlan {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (plan.Weak && plan.Folder != nullptr && chdir(plan.Folder) != 0) _exit(127);
   char* const empty[] = {nullptr};  // no environment at all
   execve(plan.Argv[0], plan.Argv, empty);
   _exit(127);
@@ -146,6 +150,9 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   if (spec.Group != nullptr) {
     for (const std::string& file : spec.Group->JoinFiles()) plan.Join.push_back(file.c_str());
   }
+  plan.Input = spec.InputFd;
+  plan.Folder = spec.Root.WorkingFolder.c_str();
+  plan.ProgramOutput = spec.ProgramOutputFd;
   for (const RootEntry& entry : spec.Root.Entries) {
     if (entry.What != RootEntry::Kind::Sealed) continue;
     plan.Sealed.push_back(entry.Fd);

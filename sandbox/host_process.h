@@ -25,6 +25,10 @@ struct HostSpec {
   std::filesystem::path Bubblewrap;  // the namespace tool (not for the weak sandbox)
   int32_t Count = 0;    // bodies of the match: the channel's size
   int OutputFd = -1;    // the host's standard output and error; -1: discarded
+  // A program speaking the agent protocol gets these as its standard input
+  // and output (its standard error stays OutputFd); -1: none, as a host.
+  int InputFd = -1;
+  int ProgramOutputFd = -1;
   uint64_t MemoryBytes = 0;   // address space limit; 0: none
   uint64_t CpuSeconds = 0;    // processor time limit; 0: none
   uint64_t OutputBytes = 0;   // size limit of files it writes to (its log); 0: none

@@ -55,6 +55,11 @@ void AddRuntimeLibraries(SandboxRoot& root) {
   }
 }
 
+void AddAlternatives(SandboxRoot& root) {
+  std::error_code error;
+  if (std::filesystem::is_directory("/etc/alternatives", error)) root.AddMachine("/etc/alternatives");
+}
+
 std::vector<std::string> BubblewrapCommand(const std::filesystem::path& bubblewrap, const SandboxRoot& root,
                                            int infoFd) {
   std::vector<std::string> words = {bubblewrap.string(),
@@ -78,7 +83,8 @@ std::vector<std::string> BubblewrapCommand(const std::filesystem::path& bubblewr
         break;
     }
   }
-  words.insert(words.end(), {"--remount-ro", "/", "--chdir", "/", "--"});
+  if (root.WorkingFolder != "/") words.insert(words.end(), {"--dir", root.WorkingFolder});
+  words.insert(words.end(), {"--remount-ro", "/", "--chdir", root.WorkingFolder, "--"});
   words.insert(words.end(), root.Command.begin(), root.Command.end());
   return words;
 }

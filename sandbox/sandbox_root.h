@@ -32,6 +32,8 @@ struct SandboxRoot {
   // exactly an entry's Inside path names that entry wherever it really lies
   // (the weak sandbox has no root of its own: see WhereInWeakSandbox).
   std::vector<std::string> Command;
+  // Where it runs (a folder of the root, made when no entry lies in it).
+  std::string WorkingFolder = "/";
 
   // `inside` empty: at the machine's own place.
   void AddMachine(const std::filesystem::path& source, const std::string& inside = "");
@@ -43,6 +45,11 @@ struct SandboxRoot {
 // /usr/lib, ... as far as the machine has them), read-only; where the
 // machine has a link (/lib -> usr/lib), so does the root.
 void AddRuntimeLibraries(SandboxRoot& root);
+
+// Debian's alternatives links (/etc/alternatives), read-only: numpy's
+// libblas.so.3, an interpreter's name and the like lead through them. For
+// the hosts of Python agents and for programs; a library's host needs none.
+void AddAlternatives(SandboxRoot& root);
 
 // A host's descriptors: its log as standard output and error, the channel,
 // where the namespace tool says the host's process number (closed before

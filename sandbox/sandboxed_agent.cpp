@@ -33,11 +33,15 @@ AgentAnswer FaultAnswer(FaultKind kind) {
 }  // namespace
 
 SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team,
-                               int32_t count)
+                               int32_t count, AgentKind kind)
     : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
-  sealed_ = SealedFile::Make(library_, sealProblem_);
+  if (kind == AgentKind::Python) {
+    python_ = SealPythonAgent(library_, sealProblem_);
+  } else {
+    sealed_ = SealedFile::Make(library_, sealProblem_);
+  }
   sealProblem_ = Printable(sealProblem_);
-  if (sealed_) group_ = TeamGroup::Make({settings_.MemoryBytes, settings_.TeamProcesses});
+  if (sealed_ || python_) group_ = TeamGroup::Make({settings_.MemoryBytes, settings_.TeamProcesses});
   if (settings_.LogDir) {
     log_ = OpenAgentLog(TeamLogPath(*settings_.LogDir, team), logProblem_);
     if (log_ < 0) logProblem_ += "; what team " + std::to_string(team) + "'s agent prints is discarded";
@@ -111,10 +115,16 @@ FaultKind SandboxedAgent::LostCallFault(bool timedOut) {
 }
 
 void SandboxedAgent::BeginStart() {
-  if (!sealed_) return;  // FinishStart says why
+  if (!sealed_ && !python_) return;  // FinishStart says why
   HostSpec spec;
-  spec.Root = LibraryHostRoot({settings_.HostProgram, team_, count_, settings_.SpinMicroseconds, settings_.LogBytes},
-                              *sealed_);
+  if (python_) {
+    spec.Root = PythonHostRoot({settings_.PythonHostProgram, settings_.PythonSdk, team_, count_,
+                                settings_.SpinMicroseconds, settings_.LogBytes},
+                               *python_);
+  } else {
+    spec.Root = LibraryHostRoot(
+        {settings_.HostProgram, team_, count_, settings_.SpinMicroseconds, settings_.LogBytes}, *sealed_);
+  }
   spec.Weak = settings_.Sandbox.Weak;
   spec.Bubblewrap = settings_.Sandbox.Bubblewrap;
   spec.Count = count_;
@@ -144,9 +154,9 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
       ready_ = true;
       return Launched::Ready;
     case HostStart::LoadFailed:
-      refusal_ = ShownLoadError(host_.LoadError(), *sealed_);
+      refusal_ = python_ ? Printable(host_.LoadError()) : ShownLoadError(host_.LoadError(), *sealed_);
       Retire(nullptr);
-      Note("the agent host cannot play the library: " + refusal_);
+      Note("the agent host cannot play the agent: " + refusal_);
       return Launched::Refused;
     case HostStart::Died:
       Retire(host_.HostStarted() ? "ended while loading the library" : "could not be started in its sandbox");
@@ -159,7 +169,7 @@ SandboxedAgent::Launched SandboxedAgent::Await() {
 }
 
 bool SandboxedAgent::FinishStart(std::string& problem) {
-  if (!sealed_) {
+  if (!sealed_ && !python_) {
     problem = sealProblem_;
     return false;
   }

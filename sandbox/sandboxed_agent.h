@@ -18,7 +18,9 @@
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
 #include "sandbox/host_process.h"
+#include "agents/agent_kind.h"
 #include "sandbox/namespaces.h"
+#include "sandbox/python_agent_files.h"
 #include "sandbox/sealed_file.h"
 #include "sandbox/team_group.h"
 
@@ -26,6 +28,9 @@ namespace vfoot::sandbox {
 
 struct SandboxSettings {
   std::filesystem::path HostProgram;           // vfoot-agent-host
+  // vfoot-python-host and the SDK module's folder; empty: beside HostProgram.
+  std::filesystem::path PythonHostProgram;
+  std::filesystem::path PythonSdk;
   bool WeakAllowed = false;                    // --weak-sandbox: the weak sandbox where namespaces are refused
   SandboxChoice Sandbox;                       // the sandbox chosen (by SeatedTeams)
   int64_t CallLimitMilliseconds = 1000;        // wall time of one call, and of loading
@@ -44,7 +49,10 @@ struct SandboxSettings {
 
 class SandboxedAgent : public TeamAgent {
  public:
-  SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team, int32_t count);
+  // `kind` is Library or Python (a Python agent's file or folder, played by
+  // vfoot-python-host).
+  SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team, int32_t count,
+                 AgentKind kind = AgentKind::Library);
   ~SandboxedAgent() override;
 
   // Starts the first host, and then waits until it is ready: two halves,
@@ -65,7 +73,7 @@ class SandboxedAgent : public TeamAgent {
   const std::string& LogProblem() const { return logProblem_; }
   // The SHA-256 of the bytes the team's hosts load ("" when the library
   // could not be read).
-  std::string LibrarySha256() const { return sealed_ ? sealed_->Sha256() : ""; }
+  std::string LibrarySha256() const { return python_ ? python_->Sha256 : sealed_ ? sealed_->Sha256() : ""; }
   // The limits the team was held at ("call", "cpu", "wall", "restarts",
   // "memory", "processes"): where one is, the match may differ on another
   // run or machine.
@@ -107,6 +115,7 @@ class SandboxedAgent : public TeamAgent {
   std::string logProblem_;
   std::unique_ptr<SealedFile> sealed_;  // the library as it was read once
   std::unique_ptr<TeamGroup> group_;     // the team's control group (none where the machine has none)
+  std::unique_ptr<SealedPythonAgent> python_;  // or the Python agent's files
   std::string sealProblem_;              // why it could not be read
   HostProcess host_;
   bool ready_ = false;

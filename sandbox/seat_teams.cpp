@@ -7,6 +7,9 @@
 #include "config/find_file.h"
 #include "config/printable.h"
 #include "digest/sha256.h"
+#include "pyagent/interpreter.h"
+#include "sandbox/agent_log.h"
+#include "sandbox/program_host.h"
 
 namespace vfoot::sandbox {
 
@@ -63,14 +66,8 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     }
     // What an in-process program writes to its standard error goes where
     // the libraries' prints go (the runner keeps its own output apart).
-    SeatPrograms(files, options.Sandbox, stdio::PlainLauncher(), STDOUT_FILENO);
+    SeatPrograms(files, options.Sandbox, {STDOUT_FILENO, STDOUT_FILENO}, [] { return stdio::PlainLauncher(); });
     return;
-  }
-  for (int t = 0; t < 2; ++t) {
-    if (files.Path[t] && files.Kind[t] != AgentKind::Library) {
-      throw std::runtime_error("team " + std::to_string(t + 1) + "'s " + AgentKindName(files.Kind[t]) +
-                               " agent plays in-process only so far: play with --in-process");
-    }
   }
   const auto& program = options.Sandbox.HostProgram;
   if (access(program.c_str(), X_OK) != 0) {
@@ -80,6 +77,16 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   }
   SandboxSettings settings = options.Sandbox;
   settings.Sandbox = ChooseSandbox(settings.WeakAllowed);
+  const auto programs = program.parent_path();
+  if (settings.PythonHostProgram.empty()) settings.PythonHostProgram = programs / pyagent::PythonHostProgramName;
+  if (settings.PythonSdk.empty()) settings.PythonSdk = pyagent::SdkFolderBeside(programs);
+  for (int t = 0; t < 2; ++t) {
+    if (files.Path[t] && files.Kind[t] == AgentKind::Python && access(settings.PythonHostProgram.c_str(), X_OK) != 0) {
+      throw std::runtime_error("the Python agents' host program " + settings.PythonHostProgram.string() +
+                               " is missing or not executable: build it (it comes with the simulator) or "
+                               "play in-process with --in-process");
+    }
+  }
   weak_ = settings.Sandbox.Weak;
   std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
   std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
@@ -88,14 +95,29 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   std::unique_ptr<SandboxedAgent> agents[2];
   for (int t = 0; t < 2; ++t) {
     *problems[t] = files.Problem[t];
-    if (!files.Path[t]) continue;
+    if (!files.Path[t] || files.Kind[t] == AgentKind::Program) continue;
     *paths[t] = *files.Path[t];
     // The host runs elsewhere: it needs the file by its full path.
-    agents[t] = std::make_unique<SandboxedAgent>(settings, FullPath(*files.Path[t]), t + 1, count);
+    agents[t] = std::make_unique<SandboxedAgent>(settings, FullPath(*files.Path[t]), t + 1, count, files.Kind[t]);
     if (!agents[t]->LogProblem().empty()) logProblems_.push_back(agents[t]->LogProblem());
     agents[t]->BeginStart();
   }
   SayLockdownOnce(settings.Sandbox);
+  // Programs speak on pipes, locked down as the hosts are, their standard
+  // error in the team's log.
+  std::array<int, 2> logs = {-1, -1};
+  for (int t = 0; t < 2; ++t) {
+    if (!files.Path[t] || files.Kind[t] != AgentKind::Program || !settings.LogDir) continue;
+    std::string problem;
+    logs[t] = programLogs_[t] = OpenAgentLog(TeamLogPath(*settings.LogDir, t + 1), problem);
+    if (logs[t] < 0) {
+      logProblems_.push_back(problem + "; what team " + std::to_string(t + 1) + "'s agent prints is discarded");
+    }
+  }
+  SeatPrograms(files, settings, logs, [&settings] {
+    return std::make_unique<LockedDownLauncher>(settings.Sandbox,
+                                                GroupLimits{settings.MemoryBytes, settings.TeamProcesses});
+  });
   for (int t = 0; t < 2; ++t) {
     if (agents[t]) sha256_[t] = agents[t]->LibrarySha256();
     if (agents[t] && agents[t]->FinishStart(*problems[t])) {
@@ -105,9 +127,8 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   }
 }
 
-void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox,
-                               std::unique_ptr<stdio::ProgramLauncher> launcher, int log) {
-  launcher_ = std::move(launcher);
+void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox, std::array<int, 2> logs,
+                               const std::function<std::unique_ptr<stdio::ProgramLauncher>()>& launcher) {
   std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
   std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
   for (int t = 0; t < 2; ++t) {
@@ -122,7 +143,16 @@ void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sa
     // It runs where its script (or itself) lies.
     command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
                          .parent_path();
-    programs_[t] = std::make_unique<stdio::ProgramAgent>(ProgramSettingsFrom(sandbox), command, *launcher_, t + 1, log);
+    launchers_[t] = launcher();
+    if (auto* lockedDown = dynamic_cast<LockedDownLauncher*>(launchers_[t].get())) {
+      // The digest of the bytes that play, read once for the match.
+      if (!lockedDown->Seal(command, sha256_[t], *problems[t])) {
+        *problems[t] = Printable(*problems[t]);
+        continue;
+      }
+    }
+    programs_[t] =
+        std::make_unique<stdio::ProgramAgent>(ProgramSettingsFrom(sandbox), command, *launchers_[t], t + 1, logs[t]);
     programs_[t]->BeginStart();
   }
   for (int t = 0; t < 2; ++t) {
@@ -135,7 +165,12 @@ void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sa
   }
 }
 
-SeatedTeams::~SeatedTeams() = default;
+SeatedTeams::~SeatedTeams() {
+  for (int t = 0; t < 2; ++t) programs_[t].reset();
+  for (int log : programLogs_) {
+    if (log >= 0) close(log);
+  }
+}
 
 void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
   for (int t = 0; t < 2; ++t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -85,17 +86,19 @@ class SeatedTeams {
   TeamReport Report(int team, int32_t goals, const TeamFaults& faults) const;
 
  private:
-  // Starts each team of `files` that is a program through `launcher`
-  // (both at once), what they write to standard error going to `log`.
-  void SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox,
-                    std::unique_ptr<stdio::ProgramLauncher> launcher, int log);
+  // Starts each team of `files` that is a program through a launcher of
+  // its own (both at once), what team t writes to standard error going to
+  // logs[t].
+  void SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox, std::array<int, 2> logs,
+                    const std::function<std::unique_ptr<stdio::ProgramLauncher>()>& launcher);
 
   AgentTable table_;
   std::vector<std::string> logProblems_;
   std::unique_ptr<InProcessTeams> inProcess_;
   std::array<std::unique_ptr<SandboxedAgent>, 2> sandboxed_;
-  std::unique_ptr<stdio::ProgramLauncher> launcher_;
+  std::array<std::unique_ptr<stdio::ProgramLauncher>, 2> launchers_;
   std::array<std::unique_ptr<stdio::ProgramAgent>, 2> programs_;
+  std::array<int, 2> programLogs_ = {-1, -1};  // sandboxed programs' logs, ours to close
   std::array<std::unique_ptr<TeamAgent>, 2> python_;  // in-process
   std::array<TeamAgent*, 2> seats_{};
   std::array<std::string, 2> sha256_;

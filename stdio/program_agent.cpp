@@ -110,7 +110,10 @@ void ProgramAgent::Note(const std::string& line) {
   }
 }
 
-double ProgramAgent::CpuSeconds() const { return endedCpu_ + (process_ ? process_->CpuSeconds() : 0.0); }
+double ProgramAgent::CpuSeconds() const {
+  if (const auto all = launcher_.CpuSeconds()) return *all;
+  return endedCpu_ + (process_ ? process_->CpuSeconds() : 0.0);
+}
 
 bool ProgramAgent::BudgetSpent() {
   if (process_ && !process_->Alive() && process_->EndedAtCpuLimit()) return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ class ProgramLauncher {
                                                 std::string& problem) = 0;
   // How programs run under it, for the report ("in-process", "sandboxed").
   virtual const char* Mode() const = 0;
+  // Processor time of every program it started, each counted once, where
+  // it keeps that itself (a control group); nullopt: the agent adds up its
+  // processes' times.
+  virtual std::optional<double> CpuSeconds() const { return std::nullopt; }
 };
 
 // Starts the program as a plain child of this process (in its own process

@@ -141,13 +141,14 @@ std::vector<Case> Cases(bool sandboxed) {
   return cases;
 }
 
+INSTANTIATE_TEST_SUITE_P(Sandboxed, EntrantAgainstExampleTeam, ::testing::ValuesIn(Cases(true)));
 INSTANTIATE_TEST_SUITE_P(InProcess, EntrantAgainstExampleTeam, ::testing::ValuesIn(Cases(false)));
 
 // The policy of the example library, written in Python, plays its match
 // move for move.
 TEST(PythonTeam, PlaysTheSameMatchAsTheLibraryWithTheSamePolicy) {
   const std::string python = " --team1 " + std::string(VFOOT_SOURCE_DIR) + "/sdk/examples/example_team.py";
-  for (const std::string mode : {" --in-process"}) {
+  for (const std::string mode : {"", " --in-process"}) {
     const json library = Play(mode);
     const json j = Play(mode + python);
     EXPECT_EQ(j["state_hash"], library["state_hash"]) << mode;

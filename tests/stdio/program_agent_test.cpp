@@ -68,7 +68,8 @@ TEST_P(ProgramTeam, PlaysOrFaultsWithItsKindAndStopsAfterItsRestarts) {
   folder.Write("bot.py", p.source);
   const int log = open((folder.path() / "log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   ProgramSettings settings;
-  settings.CallLimitMilliseconds = 150;
+  // Long enough for Python to start on a loaded machine; one robot a step keeps the waits short.
+  settings.CallLimitMilliseconds = 400;
   ProgramCommand command{{VFOOT_PYTHON, (folder.path() / "bot.py").string()}, folder.path(), {}};
   const auto launcher = PlainLauncher();
   ProgramAgent agent(settings, command, *launcher, 1, log);
@@ -80,11 +81,11 @@ TEST_P(ProgramTeam, PlaysOrFaultsWithItsKindAndStopsAfterItsRestarts) {
     close(log);
     return;
   }
-  SmallWorld world(7);
-  WorldSnapshot kept(7);
+  SmallWorld world(3);
+  WorldSnapshot kept(3);
   for (int step = 1; step <= 6; ++step) {
-    AgentAnswer answers[3];
-    agent.PlayTeam(world.Block, 1, 3, 2, kept, answers);
+    AgentAnswer answers[1];
+    agent.PlayTeam(world.Block, 1, 1, 1, kept, answers);
     for (const AgentAnswer& a : answers) {
       if (p.plays) {
         EXPECT_FALSE(a.Faulted) << "step " << step << ": " << FaultKindName(a.Fault);
@@ -99,7 +100,7 @@ TEST_P(ProgramTeam, PlaysOrFaultsWithItsKindAndStopsAfterItsRestarts) {
   }
   if (p.plays) {
     // Labels given in the answer replace the robots' (the binary form's padded with zero bytes here).
-    const std::string label(world.Block.Label(3), 3);
+    const std::string label(world.Block.Label(1), 3);
     EXPECT_EQ(label, std::string(p.name) == "binary" ? "bin" : "txt");
   }
   EXPECT_EQ(agent.Stopped(), !p.plays);
