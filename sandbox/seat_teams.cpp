@@ -21,6 +21,7 @@ stdio::ProgramSettings ProgramSettingsFrom(const SandboxSettings& sandbox) {
   stdio::ProgramSettings settings;
   settings.CallLimitMilliseconds = sandbox.CallLimitMilliseconds;
   settings.TeamCpuSeconds = sandbox.TeamCpuSeconds;
+  settings.TeamWallSeconds = sandbox.TeamWallSeconds;
   settings.MemoryBytes = sandbox.MemoryBytes;
   settings.LogBytes = sandbox.LogBytes;
   settings.MaxRestarts = sandbox.MaxRestarts;
@@ -193,6 +194,7 @@ TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults
     report.CpuSeconds = agent->CpuSeconds();
   }
   if (sandboxed_[team - 1]) report.Limits = sandboxed_[team - 1]->LimitsHit();
+  if (programs_[team - 1]) report.Limits = programs_[team - 1]->LimitsHit();
   return report;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vfoot::stdio {
@@ -116,8 +118,18 @@ double ProgramAgent::CpuSeconds() const {
 }
 
 bool ProgramAgent::BudgetSpent() {
-  if (process_ && !process_->Alive() && process_->EndedAtCpuLimit()) return true;
-  return CpuSeconds() >= settings_.TeamCpuSeconds;
+  const bool cpu = (process_ && !process_->Alive() && process_->EndedAtCpuLimit()) ||
+                   CpuSeconds() >= settings_.TeamCpuSeconds;
+  if (cpu) limits_.insert("cpu");
+  if (!cpu && WallLeft() <= 0) limits_.insert("wall");
+  return cpu || WallLeft() <= 0;
+}
+
+int64_t ProgramAgent::WallLeft() const {
+  const double budget = settings_.TeamWallSeconds * 1e9;
+  if (budget > 3.2e18) return INT64_MAX / 2;  // a budget that never ends
+  const int64_t left = static_cast<int64_t>(budget) - wallUsed_;
+  return left > 0 ? left : 0;
 }
 
 void ProgramAgent::Retire(const std::string& why) {
@@ -149,7 +161,9 @@ ProgramAgent::Hello ProgramAgent::AwaitHello() {
     startFault_ = FaultKind::HostDied;
     return Hello::Failed;
   }
-  const Wait got = Await(Now() + settings_.CallLimitMilliseconds * Million, 0, 0, true);
+  const int64_t start = Now();
+  const Wait got = Await(start + std::min(settings_.CallLimitMilliseconds * Million, WallLeft()), 0, 0, true);
+  wallUsed_ += Now() - start;
   if (got.What == Wait::Message && got.Reading == Reading::Complete) {
     buffer_.erase(0, used_);
     ready_ = true;
@@ -225,8 +239,16 @@ FaultKind ProgramAgent::Exchange(int64_t tick, int32_t first, int32_t last, cons
   if (!buffer_.empty() && buffer_.find_first_not_of("\r\n") != std::string::npos) return FaultKind::Flood;
   buffer_.clear();
 
+  // Set by our clock as the request goes, never moved: n calls' time, and
+  // never past the team's wall budget.
   const int64_t start = Now();
-  const int64_t deadline = start + static_cast<int64_t>(last - first + 1) * settings_.CallLimitMilliseconds * Million;
+  const int64_t deadline =
+      start + std::min(static_cast<int64_t>(last - first + 1) * settings_.CallLimitMilliseconds * Million, WallLeft());
+  struct Spent {
+    int64_t& Used;
+    int64_t Start;
+    ~Spent() { Used += Now() - Start; }
+  } spent{wallUsed_, start};
   WriteRequest(form_, tick, team_, first, last, view, request_);
   bool timedOut = false;
   if (!WriteAll(process_->Input(), request_, deadline, timedOut)) {
@@ -257,7 +279,8 @@ void ProgramAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, in
   };
   if (!stopped_ && BudgetSpent()) {
     Retire("");
-    Note("the team's processor time is spent: its robots stand from now on");
+    Note(limits_.count("cpu") ? "the team's processor time is spent: its robots stand from now on"
+                              : "the team's wall time is spent: its robots stand from now on");
     stopped_ = true;
   }
   if (stopped_) return faultAll(FaultKind::Budget);
@@ -269,6 +292,7 @@ void ProgramAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, in
   if (!ready_) {
     if (restarts_ >= settings_.MaxRestarts) {
       Note("the program was restarted " + std::to_string(restarts_) + " times: the team's robots stand from now on");
+      limits_.insert("restarts");
       stopped_ = true;
       return faultAll(FaultKind::Budget);
     }
@@ -284,6 +308,7 @@ void ProgramAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, in
   const FaultKind fault = Exchange(tick, first, last, view, answered);
   if (!answered) {
     const bool spent = BudgetSpent();
+    if (fault == FaultKind::TimeLimit && !spent) limits_.insert("call");
     Retire(FaultWords(fault) + std::string(" and was ended"));
     return faultAll(spent && (fault == FaultKind::TimeLimit || fault == FaultKind::HostDied) ? FaultKind::Budget
                                                                                            : fault);

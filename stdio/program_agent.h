@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace vfoot::stdio {
 struct ProgramSettings {
   int64_t CallLimitMilliseconds = 1000;  // per robot asked, and for the hello
   double TeamCpuSeconds = 600;           // the team's processor time over the match
+  double TeamWallSeconds = 600;          // the wall time the team's answers may take over the match
   uint64_t MemoryBytes = uint64_t{1} << 30;
   uint64_t LogBytes = uint64_t{1} << 20;
   int MaxRestarts = 3;
@@ -49,6 +51,9 @@ class ProgramAgent final : public TeamAgent {
                 AgentAnswer* answers) override;
   bool Stopped() const override { return stopped_; }
   double CpuSeconds() const override;
+  // The limits the team was held at ("call", "cpu", "wall", "restarts"),
+  // as a library's sandboxed team reports them.
+  std::vector<std::string> LimitsHit() const { return {limits_.begin(), limits_.end()}; }
 
   // Closes the program's input after the match and lets it end; one that
   // does not end in time, or fails, is noted in `faults` at `tick`, robot 0.
@@ -60,6 +65,8 @@ class ProgramAgent final : public TeamAgent {
   void Retire(const std::string& why);
   void Note(const std::string& line);
   bool BudgetSpent();
+  // Of the team's wall budget: what is left (nanoseconds, 0 once spent).
+  int64_t WallLeft() const;
   // Waits until the program's output holds a whole message (the hello, or
   // the answer for first..last), it ends, or `deadline` passes; what it
   // read is in buffer_.
@@ -88,6 +95,8 @@ class ProgramAgent final : public TeamAgent {
   std::string buffer_;
   std::vector<RobotAnswer> parsed_;
   std::size_t used_ = 0;
+  int64_t wallUsed_ = 0;
+  std::set<std::string> limits_;
 };
 
 // The program's end in words: "exited with status N", "killed by signal N (NAME)".
