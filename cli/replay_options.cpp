@@ -8,6 +8,7 @@
 
 #include "config/find_file.h"
 #include "options/command_line.h"
+#include "options/language_option.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
 #include "options/path_checks.h"
@@ -120,6 +121,7 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
                                  "pictures: 0 no labels, 1 robot numbers, 2 the robots' labels")
                      ->type_name("MODE")
                      ->transform(options::WholeNumber(0, 2));
+  auto* lang = options::AddLanguageOption(*app, options.Lang, "--html: the page's words");
   const options::MatchFolderOptions folder =
       options::AddMatchFolder(*app, options.Dir, options.DefaultMatch,
                               "pictures and pages: the match folder whose BMP/ is drawn (--dir is kept as\n"
@@ -129,13 +131,14 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
   json->excludes(csv);
   verify->excludes(json)->excludes(csv);
 
-  app->final_callback([&options, verify, json, csv, png, video, html, from, to, labels, folder] {
+  app->final_callback([&options, verify, json, csv, png, video, html, from, to, labels, lang, folder] {
     if (verify->count() + json->count() + csv->count() + png->count() + video->count() + html->count() == 0) {
       throw CLI::ValidationError("nothing to do: give --verify, --json, --csv, --png-at, --video or --html");
     }
     NeedsOneOf(from, {json, csv, video});
     NeedsOneOf(to, {json, csv, video});
     NeedsOneOf(labels, {png, video});
+    NeedsOneOf(lang, {html});
     for (const CLI::Option* given : {folder.Positional, folder.Named, folder.Default}) {
       NeedsOneOf(given == folder.Positional ? "DIR" : given->get_name(), given->count(), {png, video, html});
     }

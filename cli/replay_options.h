@@ -25,6 +25,7 @@ struct ReplayOptions {
   double Speed = 1.0;
   int32_t Fps = 20;
   int32_t Labels = 0;  // 0 none, 1 numbers, 2 the robots' labels
+  std::string Lang;    // the language of --html's page
 };
 
 // Parsing refuses what would do nothing or contradict itself: no action,

@@ -9,11 +9,11 @@
 
 namespace vfoot::cli {
 
-std::array<std::string, 2> LibraryNames(const record::Replay& replay) {
+std::array<std::string, 2> LibraryNames(const record::Replay& replay, const lang::Texts& texts) {
   std::array<std::string, 2> names;
   for (std::size_t team = 0; team < 2; ++team) {
     const std::string& name = replay.Data().Libraries[team].Name;
-    names[team] = name.empty() ? "Team " + std::to_string(team + 1) : name;
+    names[team] = name.empty() ? lang::Arg(texts.Tr("MatchPage", "Команда %1"), {std::to_string(team + 1)}) : name;
   }
   return names;
 }
@@ -37,11 +37,11 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
 }
 
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
-                     const std::array<std::string, 2>& teamNames) {
+                     const std::array<std::string, 2>& teamNames, const lang::Texts& texts) {
   try {
     const web::MatchFrames frames = ReplayFrames(replay, teamNames);
     std::ostringstream html;
-    web::WriteMatchPage(frames, FileIn(matchDir, "BMP"), html);
+    web::WriteMatchPage(frames, FileIn(matchDir, "BMP"), html, texts);
     tournament::WriteFileAtomically(out, html.str());
     return true;
   } catch (const std::exception& e) {

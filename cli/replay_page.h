@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "lang/texts.h"
 #include "record/replay.h"
 #include "web/match_frames.h"
 
 namespace vfoot::cli {
 
-// The recorded libraries' file names, "Team 1"/"Team 2" for a team that had none.
-std::array<std::string, 2> LibraryNames(const record::Replay& replay);
+// The recorded libraries' file names, "Команда 1"/"Команда 2" (in `texts`'
+// language) for a team that had none.
+std::array<std::string, 2> LibraryNames(const record::Replay& replay, const lang::Texts& texts);
 
 // Ticks 0..LastTick() of the replay as frames.
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
@@ -20,8 +22,8 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
 // Builds the page in memory and writes it whole (WriteFileAtomically, as
 // the tournament's pages), so that a failure or a kill leaves no part of one.
 // The sprites come from `matchDir`'s BMP/ (in any case). Returns false after
-// printing why on standard error.
+// printing why on standard error. The page's words are in `texts`' language.
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,
-                     const std::array<std::string, 2>& teamNames);
+                     const std::array<std::string, 2>& teamNames, const lang::Texts& texts);
 
 }  // namespace vfoot::cli

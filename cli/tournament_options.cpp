@@ -1,6 +1,7 @@
 #include "cli/tournament_options.h"
 
 #include "options/command_line.h"
+#include "options/language_option.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
 #include "options/path_checks.h"
@@ -51,6 +52,7 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
                  "default: 1000); a longer call gives its robot zero commands")
       ->type_name("MS")
       ->transform(vfoot::options::WholeNumber(1, vfoot::sandbox::MaxCallLimitMilliseconds));
+  vfoot::options::AddLanguageOption(app, o.Lang, "the report and the match pages");
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }

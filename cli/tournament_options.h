@@ -27,6 +27,7 @@ struct TournamentOptions {
   std::optional<int64_t> Ticks;
   bool InProcess = false;
   std::optional<int32_t> CallLimitMs;
+  std::string Lang;  // of the report and the pages
   std::string Out;
   std::string MatchId;  // for play
 };

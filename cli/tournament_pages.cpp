@@ -13,6 +13,7 @@
 
 #include "cli/replay_page.h"
 #include "config/find_file.h"
+#include "lang/texts.h"
 #include "record/replay.h"
 #include "tournament/run_matches.h"
 #include "web/match_page.h"
@@ -36,13 +37,13 @@ struct Page {
 };
 
 // The page's bytes, or "" when a stop came while they were being made.
-std::string BuildPage(const Page& p, const fs::path& bmp) {
+std::string BuildPage(const Page& p, const fs::path& bmp, const lang::Texts& texts) {
   record::Replay replay(p.Recording);
   if (tournament::StopRequested()) return "";
   const web::MatchFrames frames = ReplayFrames(replay, p.Names);
   if (tournament::StopRequested()) return "";
   std::ostringstream html;
-  web::WriteMatchPage(frames, bmp, html, "../report.html");
+  web::WriteMatchPage(frames, bmp, html, texts, "../report.html");
   return html.str();
 }
 
@@ -64,7 +65,7 @@ bool WriteTournamentPage(const tournament::Plan& plan, const tournament::OutDir&
   try {
     std::error_code ignored;
     fs::create_directories(page->Html.parent_path(), ignored);
-    const std::string html = BuildPage(*page, FileIn(plan.Settings.MatchDir, "BMP"));
+    const std::string html = BuildPage(*page, FileIn(plan.Settings.MatchDir, "BMP"), lang::Texts(plan.Settings.Lang));
     if (html.empty() || tournament::StopRequested()) return false;
     tournament::WriteFileAtomically(page->Html, html);
     return true;
@@ -86,6 +87,7 @@ PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament
   std::error_code ignored;
   fs::create_directories(out.Root() / "viewer", ignored);
   const fs::path bmp = FileIn(plan.Settings.MatchDir, "BMP");
+  const lang::Texts texts(plan.Settings.Lang);
 
   std::mutex lock;
   std::condition_variable changed;
@@ -102,7 +104,7 @@ PagesWritten WriteTournamentPages(const tournament::Plan& plan, const tournament
       std::string problem;
       bool written = false;
       try {
-        const std::string html = BuildPage(p, bmp);
+        const std::string html = BuildPage(p, bmp, texts);
         if (!html.empty() && !tournament::StopRequested()) {
           tournament::WriteFileAtomically(p.Html, html);
           written = true;

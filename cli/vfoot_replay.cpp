@@ -10,6 +10,7 @@
 #include "cli/tick_export.h"
 #include "config/config_error.h"
 #include "config/find_file.h"
+#include "lang/texts.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "record/replay.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
   if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
   if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;
   if (!options.Video.empty() && !vfoot::cli::WriteReplayVideo(*replay, options)) status = 1;
+  const vfoot::lang::Texts texts(options.Lang);
   if (!options.Html.empty() &&
-      !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html, vfoot::cli::LibraryNames(*replay))) {
+      !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html,
+                                   vfoot::cli::LibraryNames(*replay, texts), texts)) {
     status = 1;
   }
   return status;

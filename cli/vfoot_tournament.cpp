@@ -90,6 +90,7 @@ t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   settings.Ticks = o.Ticks;
   settings.InProcess = o.InProcess;
   settings.CallLimitMs = o.CallLimitMs;
+  settings.Lang = o.Lang;
   if (const std::string refusal = t::RoundsRefusal(settings, o.Entrants.size()); !refusal.empty()) {
     throw t::TournamentError(refusal);
   }

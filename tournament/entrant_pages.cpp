@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "html/html_escape.h"
+#include "lang/texts.h"
 #include "tournament/report_html.h"
 
 namespace vfoot::tournament {
@@ -18,42 +19,62 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
 }  // namespace
 
 std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
+  const lang::Texts t(m.Lang);
+  const auto say = [&t](const char* source) { return EscapeHtml(t.Tr("EntrantPage", source)); };
   const StandingRow& row = m.Standings[index];
   const Record& g = row.Games;
   const std::string name = EscapeHtml(row.Name);
   std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + name +
+      "<!DOCTYPE html>\n<html lang=\"" + EscapeHtml(t.Language()) + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+      name +
       "</title>\n<link rel=\"icon\" href=\"data:,\">\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:1.5em}"
       "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right}th{background:#eee}</style>\n</head>\n<body>\n"
-      "<nav><a href=\"../report.html\">Tournament standings</a></nav>\n<h1>" + name + "</h1>\n";
-  html += "<p>Place " + std::to_string(index + 1) + " of " + std::to_string(m.Standings.size()) + ", plays " +
-          (row.Sides == "both" ? std::string("both sides") : "only as team " + row.Sides) + ". Played " +
-          std::to_string(g.Played) + ": won " + std::to_string(g.Won) + ", drawn " + std::to_string(g.Drawn) +
-          ", lost " + std::to_string(g.Lost) + "; goals " + std::to_string(g.GoalsFor) + ":" +
-          std::to_string(g.GoalsAgainst) + "; " + std::to_string(g.Points()) + " points.</p>\n";
+      "<nav><a href=\"../report.html\">" +
+      EscapeHtml(t.Tr("EntrantPage", "Турнирная таблица")) + "</a></nav>\n<h1>" + name + "</h1>\n";
+  const std::string sides = row.Sides == "both"
+                                ? EscapeHtml(t.Tr("EntrantPage", "за обе стороны"))
+                                : lang::Arg(EscapeHtml(t.Tr("EntrantPage", "только командой %1")), {row.Sides});
+  html += "<p>" +
+          lang::Arg(EscapeHtml(t.Tr("EntrantPage", "Место %1 из %2, играет %3.")),
+                    {std::to_string(index + 1), std::to_string(m.Standings.size()), sides}) +
+          lang::Arg(EscapeHtml(t.Tr("EntrantPage",
+                                    " Сыграно матчей: %1 (побед %2, ничьих %3, поражений %4); голы %5:%6; очков: %7.")),
+                    {std::to_string(g.Played), std::to_string(g.Won), std::to_string(g.Drawn), std::to_string(g.Lost),
+                     std::to_string(g.GoalsFor), std::to_string(g.GoalsAgainst), std::to_string(g.Points())}) +
+          "</p>\n";
 
-  html += "<h2>Agent faults</h2>\n";
+  html += "<h2>" + EscapeHtml(t.Tr("EntrantPage", "Сбои агента")) + "</h2>\n";
   if (row.Faults.empty()) {
-    html += "<p>None.</p>\n";
+    html += "<p>" + EscapeHtml(t.Tr("EntrantPage", "Нет.")) + "</p>\n";
   } else {
-    html += "<table>\n" + Row({"kind", "count"}, "th");
+    html += "<table>\n" + Row({say(VFOOT_TEXT("EntrantPage", "вид")), say(VFOOT_TEXT("EntrantPage", "сколько"))}, "th");
     for (const auto& [kind, count] : row.Faults) html += Row({EscapeHtml(kind), std::to_string(count)});
-    html += "</table>\n<p>" + std::to_string(row.FaultedMatches) + " matches not finished cleanly.</p>\n";
+    html += "</table>\n<p>" +
+            lang::Arg(EscapeHtml(t.Tr("EntrantPage", "Матчей со сбоями: %1.")), {std::to_string(row.FaultedMatches)}) +
+            "</p>\n";
   }
 
-  html += "<h2>Matches</h2>\n<table>\n" + Row({"match", "side", "opponent", "seed", "score", "result", "watch"}, "th");
+  html += "<h2>" + EscapeHtml(t.Tr("EntrantPage", "Матчи")) + "</h2>\n<table>\n" +
+          Row({say(VFOOT_TEXT("EntrantPage", "матч")), say(VFOOT_TEXT("EntrantPage", "сторона")),
+               say(VFOOT_TEXT("EntrantPage", "соперник")), say(VFOOT_TEXT("EntrantPage", "зерно")),
+               say(VFOOT_TEXT("EntrantPage", "счёт")), say(VFOOT_TEXT("EntrantPage", "итог")),
+               say(VFOOT_TEXT("EntrantPage", "просмотр"))},
+              "th");
   for (const MatchResult& r : m.Results) {
     const bool first = r.Team1 == row.Name, second = r.Team2 == row.Name;
     if (!first && !second) continue;
-    const std::string side = first ? "team 1" : "team 2";
+    const std::string side = lang::Arg(EscapeHtml(t.Tr("EntrantPage", "команда %1")), {first ? "1" : "2"});
     const std::string opponent = EscapeHtml(first ? r.Team2 : r.Team1);
     if (r.Failed) {
-      html += Row({r.Id, side, opponent, std::to_string(r.Seed), "", "failed: " + EscapeHtml(r.Reason), ""});
+      html += Row({r.Id, side, opponent, std::to_string(r.Seed), "",
+                   lang::Arg(EscapeHtml(t.Tr("EntrantPage", "не сыгран: %1")), {EscapeHtml(r.Reason)}), ""});
       continue;
     }
     const int32_t own = r.Sides[first ? 0 : 1].Goals, other = r.Sides[first ? 1 : 0].Goals;
-    const char* result = own > other ? "won" : own < other ? "lost" : "drawn";
-    const std::string watch = MatchPageLink(m, r, "../");
+    const std::string result = own > other   ? say(VFOOT_TEXT("EntrantPage", "победа"))
+                               : own < other ? say(VFOOT_TEXT("EntrantPage", "поражение"))
+                                             : say(VFOOT_TEXT("EntrantPage", "ничья"));
+    const std::string watch = MatchPageLink(m, r, "../", t);
     html += Row({r.Id, side, opponent, std::to_string(r.Seed), std::to_string(own) + ":" + std::to_string(other),
                  result, watch});
   }

@@ -100,6 +100,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
   j["ticks"] = plan.Settings.Ticks ? nlohmann::ordered_json(*plan.Settings.Ticks) : nlohmann::ordered_json();
   if (plan.Settings.InProcess) j["in_process"] = true;
   if (plan.Settings.CallLimitMs) j["call_limit_ms"] = *plan.Settings.CallLimitMs;
+  j["lang"] = plan.Settings.Lang;
   j["seeds"] = plan.Seeds;
   j["entrants"] = nlohmann::ordered_json::array();
   for (const Entrant& e : plan.Entrants) {
@@ -141,6 +142,8 @@ Plan PlanFromJson(const std::string& text) {
     if (!j.at("ticks").is_null()) settings.Ticks = Integer<int64_t>(j.at("ticks"));
     settings.InProcess = j.value("in_process", false);
     if (j.contains("call_limit_ms")) settings.CallLimitMs = Integer<int32_t>(j["call_limit_ms"]);
+    // Plans from before the choice of language: the default.
+    settings.Lang = j.value("lang", settings.Lang);
     const TournamentError noSchedule("its schedule does not follow from its entrants and seeds");
     if (settings.SeedsPerPair < 1 || !RoundsRefusal(settings, entrants.size()).empty()) throw noSchedule;
     const size_t written = j.at("matches").size();

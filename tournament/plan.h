@@ -36,6 +36,7 @@ struct Settings {
   std::optional<int64_t> Ticks;  // short matches of this many ticks
   bool InProcess = false;        // agents called inside the runner, not in sandboxed hosts
   std::optional<int32_t> CallLimitMs;  // the runner's wall limit of one agent call
+  std::string Lang = "ru";       // the language of the report and the pages (--lang)
 };
 
 struct MatchJob {

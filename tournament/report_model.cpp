@@ -18,7 +18,8 @@ ReportModel MakeReportModel(const Plan& plan, const Standings& s) {
   m.SeedsPerPair = plan.Settings.SeedsPerPair;
   m.MasterSeed = plan.Settings.MasterSeed;
   m.Seeds = plan.Seeds;
-  m.Length = plan.Settings.Ticks ? std::to_string(*plan.Settings.Ticks) + " ticks" : "whole matches";
+  m.Ticks = plan.Settings.Ticks;
+  m.Lang = plan.Settings.Lang;
   m.Format = plan.Settings.Format;
   m.Rounds = RoundsInAll(plan.Settings);
   m.RoundsPaired = RoundsPaired(plan);

@@ -2,6 +2,7 @@
 // (report_html) renders this model and nothing else.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct ReportModel {
   int32_t Entrants = 0, SeedsPerPair = 0, Scheduled = 0, Played = 0, Failed = 0;
   uint64_t MasterSeed = 0;
   std::vector<int32_t> Seeds;
-  std::string Length;                  // "whole matches" or "N ticks"
+  std::optional<int64_t> Ticks;        // short matches of this many ticks; unset: whole matches
+  std::string Lang = "ru";             // the language of the pages
   tournament::Format Format = Format::RoundRobin;
   int32_t Rounds = 0;                  // Swiss rounds or ladder matches, and how many are paired
   int32_t RoundsPaired = 0;

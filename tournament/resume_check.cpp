@@ -62,6 +62,8 @@ std::string ResumeRefusal(const Plan& before, const Plan& now, const std::string
     difference = Differs("--ticks", Length(a), Length(b));
   } else if (a.InProcess != b.InProcess) {
     difference = "it was played " + Sandboxing(a) + ", this command plays " + Sandboxing(b);
+  } else if (a.Lang != b.Lang) {
+    difference = Differs("--lang", a.Lang, b.Lang);
   } else {
     // The same settings, yet another schedule: an entrant now plays other sides.
     // Of a Swiss or ladder tournament only the first round is known before

@@ -3,11 +3,12 @@
 #include <QPalette>
 
 #include "render/fonts.h"
+#include "ui/catalogue.h"
 
 namespace vfoot::ui {
 
 TForm2::TForm2(QWidget* owner) : QDialog(owner), Timer1(5000, true, nullptr) {
-  setWindowTitle(QStringLiteral("Form2"));
+  setWindowTitle(Tr("About", "Form2"));
   setFont(render::FormFont(11));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));

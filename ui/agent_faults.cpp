@@ -10,6 +10,7 @@
 #include "options/program_path.h"
 #include "sandbox/host_program.h"
 #include "ui/agent_notes.h"
+#include "ui/catalogue.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -48,7 +49,7 @@ void TForm1::AgentLineTimerTimer() {
   const Match& match = *match_;
   QString notes = AgentNotes({SeatedTeams->Report(1, match.World.State.GoalsRight, match.Faults[0]),
                               SeatedTeams->Report(2, match.World.State.GoalsLeft, match.Faults[1])});
-  if (notes.isEmpty()) notes = QStringLiteral("Агенты обеих команд играют без сбоев");
+  if (notes.isEmpty()) notes = Tr("AgentNotes", "Агенты обеих команд играют без сбоев");
   if (AgentLine->toolTip() != notes) SetNoticeText(AgentLine, notes);
 }
 

@@ -2,21 +2,23 @@
 
 #include <QFontMetrics>
 
+#include "ui/catalogue.h"
+
 namespace vfoot::ui {
 
 namespace {
 
 QString KindCaption(FaultKind kind) {
   switch (kind) {
-    case FaultKind::Exception: return QStringLiteral("исключение");
-    case FaultKind::ProcessorFault: return QStringLiteral("сбой процессора");
-    case FaultKind::NonFinite: return QStringLiteral("нечисловая команда");
-    case FaultKind::TimeLimit: return QStringLiteral("превышено время");
-    case FaultKind::HostDied: return QStringLiteral("процесс агента завершился");
-    case FaultKind::Budget: return QStringLiteral("исчерпан бюджет");
-    case FaultKind::Malformed: return QStringLiteral("ответ не по протоколу");
-    case FaultKind::WrongTick: return QStringLiteral("ответ не на тот тик");
-    case FaultKind::Flood: return QStringLiteral("слишком длинный ответ");
+    case FaultKind::Exception: return Tr("AgentNotes", "исключение");
+    case FaultKind::ProcessorFault: return Tr("AgentNotes", "сбой процессора");
+    case FaultKind::NonFinite: return Tr("AgentNotes", "нечисловая команда");
+    case FaultKind::TimeLimit: return Tr("AgentNotes", "превышено время");
+    case FaultKind::HostDied: return Tr("AgentNotes", "процесс агента завершился");
+    case FaultKind::Budget: return Tr("AgentNotes", "исчерпан бюджет");
+    case FaultKind::Malformed: return Tr("AgentNotes", "ответ не по протоколу");
+    case FaultKind::WrongTick: return Tr("AgentNotes", "ответ не на тот тик");
+    case FaultKind::Flood: return Tr("AgentNotes", "слишком длинный ответ");
   }
   return QString::fromUtf8(FaultKindName(kind));
 }
@@ -24,9 +26,9 @@ QString KindCaption(FaultKind kind) {
 }  // namespace
 
 QString TeamNote(const sandbox::TeamReport& report) {
-  const QString team = QStringLiteral("Команда %1").arg(report.Team);
+  const QString team = Tr("AgentNotes", "Команда %1").arg(report.Team);
   if (!report.Problem.empty()) {
-    return QStringLiteral("%1: нет агента (%2)").arg(team, QString::fromStdString(report.Problem));
+    return Tr("AgentNotes", "%1: нет агента (%2)").arg(team, QString::fromStdString(report.Problem));
   }
   if (report.Faults.Total() == 0) return {};
   QString kinds;
@@ -35,13 +37,13 @@ QString TeamNote(const sandbox::TeamReport& report) {
     if (count == 0) continue;
     const auto& first = report.Faults.First[k];
     if (!kinds.isEmpty()) kinds += QStringLiteral(", ");
-    kinds += QStringLiteral("%1 %2 (первый на тике %3, робот %4)")
+    kinds += Tr("AgentNotes", "%1 %2 (первый на тике %3, робот %4)")
                  .arg(KindCaption(static_cast<FaultKind>(k)))
                  .arg(count)
                  .arg(first.Tick)
                  .arg(first.Robot);
   }
-  return (report.Stopped ? QStringLiteral("%1: агент остановлен — %2") : QStringLiteral("%1: сбои агента — %2"))
+  return (report.Stopped ? Tr("AgentNotes", "%1: агент остановлен — %2") : Tr("AgentNotes", "%1: сбои агента — %2"))
       .arg(team, kinds);
 }
 

@@ -5,6 +5,7 @@
 
 #include "config/find_file.h"
 #include "render/framework_error.h"
+#include "ui/catalogue.h"
 #include "ui/text_to_int.h"
 
 namespace vfoot::ui {
@@ -79,8 +80,7 @@ void TForm1::DebugTimerTimer() {
     pacer_->Hold();  // a pause is not made up for afterwards
   }
   if (state.Half == 3) {
-    static const QString start = QStringLiteral("Пуск");
-    if (Button2->text() != start) Button2->setText(start);
+    if (Button2->text() != startCaption_) Button2->setText(startCaption_);
     Button2->setEnabled(false);
   }
   render::Surface& canvas = FieldImage->Canvas();
@@ -103,7 +103,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   Paused = !Paused;
-  Button2->setText(Paused ? QStringLiteral("Пуск") : QStringLiteral("Стоп"));
+  Button2->setText(Paused ? startCaption_ : Tr("Window", "Стоп"));
 }
 
 void TForm1::GameSpeedEditChange() { GameSpeed = StrToIntDef(GameSpeedEdit->text(), 1); }

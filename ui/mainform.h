@@ -138,6 +138,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<Match> match_;
   bool showsRecording_ = false;
   std::optional<RealTimePacer> pacer_;  // with PlaySettings::RealTime
+  QString startCaption_;  // Button2's "Пуск" in the language of the window
   // The clock Label4 shows, so that its caption is rebuilt only on a change.
   int64_t clockShown_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "render/fonts.h"
 #include "ui/builtin_logo.h"
+#include "ui/catalogue.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -34,9 +35,12 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top, const QString& text) {
 }  // namespace
 
 void TForm1::BuildControls() {
-  const QString handCaption = render::HandCaption();
-  const QString speedCaption = render::SpeedCaption();
-  setWindowTitle(QStringLiteral("Соревнования по виртуальному футболу"));
+  const QString handCaption = Tr("Window", "Ручное управление игроком  №");
+  const QString speedCaption = Tr("Window", "Коэффициент ускорения игры");
+  startCaption_ = Tr("Window", "Пуск");
+  setWindowTitle(Tr("Window", "Соревнования по виртуальному футболу"));
+  // The font the field's numbers and labels are written in, whatever the
+  // language: a picture of the match looks the same in every one.
   setFont(render::WindowFont());
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -59,15 +63,15 @@ void TForm1::BuildControls() {
   Label1->setFont(render::FormFont(32, true));
   SetAutoSizeCaption(Label1, QStringLiteral("0:0"));
 
-  Button1 = MakeButton(this, 24, 392, QStringLiteral("Сброс"));
+  Button1 = MakeButton(this, 24, 392, Tr("Window", "Сброс"));
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  Button2 = MakeButton(this, 24, 424, QStringLiteral("Стоп"));
+  Button2 = MakeButton(this, 24, 424, Tr("Window", "Стоп"));
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
   ShowModeSelect = new QComboBox(this);
   ShowModeSelect->setEditable(false);
-  ShowModeSelect->addItems({QStringLiteral("Только изображение"), QStringLiteral("Номера игроков"),
-                            QStringLiteral("Информационные строки")});
+  ShowModeSelect->addItems({Tr("Window", "Только изображение"), Tr("Window", "Номера игроков"),
+                            Tr("Window", "Информационные строки")});
   for (int item = 0; item < ShowModeSelect->count(); ++item) {
     ShowModeSelect->setItemData(item, QSize(0, 13), Qt::SizeHintRole);
   }
@@ -81,6 +85,13 @@ void TForm1::BuildControls() {
 
   Label3 = MakeLabel(this, 32, 520, 154, 13);
   Label3->setText(speedCaption);
+  // Captions of another language than the window's own fit their places too.
+  QFont captionFont = font();
+  render::NarrowToFit(captionFont, {{handCaption, 160}, {speedCaption, 154}});
+  if (captionFont != font()) {
+    Label2->setFont(captionFont);
+    Label3->setFont(captionFont);
+  }
 
   GameSpeedEdit = MakeEdit(this, 192, 518, QStringLiteral("1"));
   connect(GameSpeedEdit, &QLineEdit::textChanged, this, [this] { GameSpeedEditChange(); });

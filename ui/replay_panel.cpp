@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/agent_notes.h"
+#include "ui/catalogue.h"
 #include "ui/mainform.h"
 
 namespace vfoot::ui {
@@ -21,7 +22,7 @@ namespace {
 constexpr int FastestTicks = 50;
 
 QString SpeedCaption(int speed) {
-  return speed == 0 ? QStringLiteral("Максимум") : QStringLiteral("×") + QString::number(speed);
+  return speed == 0 ? Tr("Replay", "Максимум") : QStringLiteral("×") + QString::number(speed);
 }
 
 QPushButton* Button(QWidget* parent, int left, int top, int width, const QString& caption) {
@@ -48,16 +49,16 @@ class AbsoluteClickStyle : public QProxyStyle {
 QString RecordingNotes(const record::Recording& recording) {
   QString notes;
   if (!recording.Damage.empty()) {
-    notes = QStringLiteral("Запись повреждена или оборвана: показ до тика %1").arg(recording.LastTick());
+    notes = Tr("Replay", "Запись повреждена или оборвана: показ до тика %1").arg(recording.LastTick());
   }
   std::array<sandbox::TeamReport, 2> teams;
   for (int t = 0; t < 2; ++t) {
     const record::RecordedLibrary& library = recording.Libraries[static_cast<std::size_t>(t)];
     teams[t].Team = t + 1;
     if (library.Name.empty()) {
-      teams[t].Problem = QStringLiteral("в записи нет его файла").toStdString();
+      teams[t].Problem = Tr("Replay", "в записи нет его файла").toStdString();
     } else if (library.Sha256.empty()) {
-      teams[t].Problem = QStringLiteral("файл %1 не читался").arg(QString::fromStdString(library.Name)).toStdString();
+      teams[t].Problem = Tr("Replay", "файл %1 не читался").arg(QString::fromStdString(library.Name)).toStdString();
     }
   }
   const QString agents = AgentNotes(teams);
@@ -119,16 +120,16 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   form_.setFixedSize(form_.width(), form_.height() + ReplayRowHeight + (notes.isEmpty() ? 0 : NoticeLineHeight));
   const int top = form_.height() - ReplayRowHeight - (notes.isEmpty() ? 0 : NoticeLineHeight) + 8;
 
-  PreviousGoalButton = Button(&form_, 8, top, 60, QStringLiteral("<< Гол"));
+  PreviousGoalButton = Button(&form_, 8, top, 60, Tr("Replay", "<< Гол"));
   BackButton = Button(&form_, 72, top, 40, QStringLiteral("<"));
-  PlayButton = Button(&form_, 116, top, 60, QStringLiteral("Пуск"));
+  PlayButton = Button(&form_, 116, top, 60, Tr("Replay", "Пуск"));
   ForwardButton = Button(&form_, 180, top, 40, QStringLiteral(">"));
-  NextGoalButton = Button(&form_, 224, top, 60, QStringLiteral("Гол >>"));
-  PreviousGoalButton->setToolTip(QStringLiteral("Предыдущий гол (↓)"));
-  BackButton->setToolTip(QStringLiteral("Тик назад (←)"));
-  PlayButton->setToolTip(QStringLiteral("Пуск и пауза (пробел)"));
-  ForwardButton->setToolTip(QStringLiteral("Тик вперёд (→)"));
-  NextGoalButton->setToolTip(QStringLiteral("Следующий гол (↑)"));
+  NextGoalButton = Button(&form_, 224, top, 60, Tr("Replay", "Гол >>"));
+  PreviousGoalButton->setToolTip(Tr("Replay", "Предыдущий гол (↓)"));
+  BackButton->setToolTip(Tr("Replay", "Тик назад (←)"));
+  PlayButton->setToolTip(Tr("Replay", "Пуск и пауза (пробел)"));
+  ForwardButton->setToolTip(Tr("Replay", "Тик вперёд (→)"));
+  NextGoalButton->setToolTip(Tr("Replay", "Следующий гол (↑)"));
   QObject::connect(PreviousGoalButton, &QPushButton::clicked, [this] { PreviousGoal(); });
   QObject::connect(BackButton, &QPushButton::clicked, [this] { StepBack(); });
   QObject::connect(PlayButton, &QPushButton::clicked, [this] { TogglePlay(); });
@@ -138,7 +139,7 @@ ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
   SpeedSelect = new QComboBox(&form_);
   speeds_.assign(std::begin(ReplaySpeeds), std::end(ReplaySpeeds));
   for (const int speed : speeds_) SpeedSelect->addItem(SpeedCaption(speed));
-  SpeedSelect->setToolTip(QStringLiteral("Скорость: ×1 — реальное время, тик за 0,05 с"));
+  SpeedSelect->setToolTip(Tr("Replay", "Скорость: ×1 — реальное время, тик за 0,05 с"));
   Place(SpeedSelect, 290, top + 2, 90, 21);
   SpeedSelect->show();
   QObject::connect(SpeedSelect, &QComboBox::currentIndexChanged, [this](int index) { SetSpeed(index); });
@@ -199,7 +200,7 @@ void ReplayPanel::TogglePlay() {
     pacer_.Hold();  // the time stood still is not played
     timer_.start();
   }
-  PlayButton->setText(Playing() ? QStringLiteral("Стоп") : QStringLiteral("Пуск"));
+  PlayButton->setText(Playing() ? Tr("Replay", "Стоп") : Tr("Replay", "Пуск"));
 }
 
 void ReplayPanel::SetSpeed(int index) {

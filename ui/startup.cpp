@@ -11,6 +11,7 @@
 #include "agents/agents.h"
 #include "config/config_error.h"
 #include "ui/about.h"
+#include "ui/catalogue.h"
 #include "ui/error_box.h"
 #include "render/framework_error.h"
 #include "ui/mainform.h"
@@ -47,6 +48,7 @@ int RunApplication(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  InstallCatalogue(options.Lang);
   std::unique_ptr<TForm1> form1;
   WindowRecording recording;
   try {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "options/command_line.h"
+#include "options/language_option.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
 #include "options/play_options.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
       ->expected(0, 1)
       ->default_str("1")
       ->transform(vfoot::options::WholeNumber(1, std::numeric_limits<int32_t>::max()));
+  vfoot::options::AddLanguageOption(*app, options.Lang, "the window's texts");
   auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
                      ->type_name("FILE");
   app->add_option("--replay", options.Replay,

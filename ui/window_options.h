@@ -22,6 +22,7 @@ struct WindowOptions {
   // Play at this many times real time (one tick per 0.05 s of wall time at
   // 1); unset: the window's own timer, as fast as it fires.
   std::optional<int32_t> RealTime;
+  std::string Lang;  // the language of the window's texts
 };
 
 // The window's options, bound to `options`.

@@ -13,6 +13,7 @@
 #include "web/bitmap_file.h"
 #include "web/frame_packing.h"
 #include "web/page_encoding.h"
+#include "web/page_texts.h"
 #include "web/viewer_sources.h"
 
 namespace vfoot::web {
@@ -73,10 +74,19 @@ std::string PackedBitmaps(const std::vector<unsigned char>& bitmaps) {
   return packed;
 }
 
+// JSON to stand inside a <script> element, where "</" and "<!--" would end
+// or confuse it; '<' stands only inside JSON strings, where \u003c says the
+// same.
+std::string ScriptJson(const nlohmann::json& value) {
+  std::string data = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  for (std::size_t at = 0; (at = data.find('<', at)) != std::string::npos; at += 6) data.replace(at, 1, "\\u003c");
+  return data;
+}
+
 }  // namespace
 
 void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
-                    std::string_view home) {
+                    const lang::Texts& texts, std::string_view home) {
   if (frames.Frames() == 0 || frames.BodyCount() == 0) throw PageError("the match has no frames");
   const std::vector<std::string> sprites = SpriteFiles(frames);
 
@@ -117,19 +127,22 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
       {"assets", assets},
       {"sprites", sprites},
   };
-  std::string data = header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Inside a <script> element "</" and "<!--" would end or confuse it; '<'
-  // stands only inside JSON strings, where \u003c says the same.
-  for (std::size_t at = 0; (at = data.find('<', at)) != std::string::npos; at += 6) data.replace(at, 1, "\\u003c");
+  const std::string data = ScriptJson(header);
 
   const std::string title = EscapeHtml(frames.TeamNames[0] + " – " + frames.TeamNames[1]);
   const std::string packed = Base64(Deflate(payload, 6));
   const std::string packedBitmaps = PackedBitmaps(bitmaps);
-  const std::string nav =
-      home.empty() ? "" : "<nav><a href=\"" + EscapeHtml(home) + "\">Турнирная таблица</a></nav>\n  ";
-  out << FillTemplate(ViewerHtml, {{"{{TITLE}}", title},
+  const std::string nav = home.empty() ? ""
+                                       : "<nav><a href=\"" + EscapeHtml(home) + "\">" +
+                                             EscapeHtml(texts.Tr("MatchPage", "Турнирная таблица")) + "</a></nav>\n  ";
+  const std::string noscript = EscapeHtml(
+      texts.Tr("MatchPage", "Для просмотра матча нужен JavaScript: включите его в браузере и откройте страницу снова."));
+  out << FillTemplate(ViewerHtml, {{"{{LANG}}", EscapeHtml(texts.Language())},
+                                   {"{{TITLE}}", title},
                                    {"{{STYLE}}", ViewerCss},
+                                   {"{{NOSCRIPT}}", noscript},
                                    {"{{NAV}}", nav},
+                                   {"{{TEXTS}}", ScriptJson(PageTexts(texts))},
                                    {"{{HEADER}}", data},
                                    {"{{FRAMES}}", packed},
                                    {"{{BITMAPS}}", packedBitmaps},

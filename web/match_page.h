@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "lang/texts.h"
 #include "web/match_frames.h"
 
 namespace vfoot::web {
@@ -21,10 +22,11 @@ class PageError : public std::runtime_error {
 };
 
 // Writes the page for `frames`, with the bitmaps of `bmpDir` (the match
-// folder's BMP/: field, goal posts, ball and robot sprites). `home`, when
-// given, is a relative link back to the page that lists the match (a
-// tournament report). Throws PageError before writing anything.
+// folder's BMP/: field, goal posts, ball and robot sprites), its words in
+// `texts`' language. `home`, when given, is a relative link back to the page
+// that lists the match (a tournament report). Throws PageError before
+// writing anything.
 void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpDir, std::ostream& out,
-                    std::string_view home = {});
+                    const lang::Texts& texts, std::string_view home = {});
 
 }  // namespace vfoot::web

@@ -13,10 +13,21 @@
   window.vfootViewer = viewer;
   const $ = (id) => document.getElementById(id);
 
+  // The page's words in its language (the page writer puts them in); %1 ...
+  // stand for the values filled in.
+  let texts = {};
+  try { texts = JSON.parse($('match-texts').textContent); } catch (e) { /* the keys then show */ }
+  const say = (key, ...values) =>
+    (texts[key] ?? key).replace(/%([1-9])/g, (whole, n) => (n <= values.length ? String(values[n - 1]) : whole));
+  for (const [attribute, set] of [['data-text', (e, t) => { e.textContent = t; }],
+    ['data-title', (e, t) => { e.title = t; }], ['data-label', (e, t) => { e.setAttribute('aria-label', t); }]]) {
+    for (const e of document.querySelectorAll(`[${attribute}]`)) set(e, say(e.getAttribute(attribute)));
+  }
+
   function fail(error) {
     viewer.error = String(error && error.message || error);
     const box = $('load-error');
-    box.textContent = 'Не удалось открыть матч: ' + viewer.error;
+    box.textContent = say('loadError', viewer.error);
     box.hidden = false;
     console.error(error);
   }
@@ -125,7 +136,7 @@
   }
 
   function clockCaption(c) {
-    if (c.half === 3) return 'КОНЕЦ ИГРЫ';
+    if (c.half === 3) return say('matchOver');
     return c.minutes + ':' + (c.seconds < 10 ? '0' : '') + c.seconds + ' (' + c.half + ')';
   }
 
@@ -225,7 +236,7 @@
       $('clock').textContent = clockCaption(c);
       $('score').textContent = c.goalsRight + ':' + c.goalsLeft;
       $('position').value = String(tick);
-      $('tick-caption').textContent = 'тик ' + tick + ' из ' + (F - 1);
+      $('tick-caption').textContent = say('tickOf', tick, F - 1);
     }
 
     function seek(t) {
@@ -247,19 +258,22 @@
       if (playing) return;
       if (tick >= F - 1) tick = 0;
       playing = true; playFrom = tick; playStart = performance.now();
-      $('play').textContent = 'Пауза';
+      $('play').textContent = say('pause');
       draw();
       requestAnimationFrame(loop);
     }
     function pause() {
       playing = false;
-      $('play').textContent = 'Пуск';
+      $('play').textContent = say('play');
     }
     const toggle = () => (playing ? pause() : play());
-    const nextGoal = () => { const n = goals.find((x) => x.tick > tick); return n ? seek(n.tick) : tick; };
+    // A goal jump shows the ball at the line: the frame before the goal's
+    // own, which already shows the kickoff.
+    const moments = goals.map((x) => x.tick - 1);
+    const nextGoal = () => { const n = moments.find((t) => t > tick); return n !== undefined ? seek(n) : tick; };
     const prevGoal = () => {
-      const p = goals.filter((x) => x.tick < tick).pop();
-      return p ? seek(p.tick) : tick;
+      const p = moments.filter((t) => t < tick).pop();
+      return p !== undefined ? seek(p) : tick;
     };
     function setSpeed(x) {
       if (playing) { playFrom = tick; playStart = performance.now(); }
@@ -276,12 +290,12 @@
     document.title = header.teams[0] + ' – ' + header.teams[1];
     $('title').textContent = document.title;
     const robots = B - 1, firstHalf = Math.trunc(robots / 2);
-    [['красные', '#d00000', 1, firstHalf], ['синие', '#0030d0', firstHalf + 1, robots]].forEach(
+    [[say('red'), '#d00000', 1, firstHalf], [say('blue'), '#0030d0', firstHalf + 1, robots]].forEach(
       ([colour, rgb, from, to], k) => {
         const li = document.createElement('li');
         const swatch = document.createElement('span');
         swatch.className = 'swatch'; swatch.style.background = rgb;
-        li.append(swatch, `Команда ${k + 1}, ${colour}, роботы ${from}–${to}: ${header.teams[k]}`);
+        li.append(swatch, say('team', k + 1, colour, from, to, header.teams[k]));
         $('teams').append(li);
       });
     const slider = $('position');
@@ -293,9 +307,9 @@
       const mark = document.createElement('button');
       mark.type = 'button'; mark.tabIndex = -1;
       mark.style.left = (F > 1 ? goal.tick / (F - 1) * 100 : 0) + '%';
-      mark.title = `Гол: ${c.goalsRight}:${c.goalsLeft}, тик ${goal.tick}`;
+      mark.title = say('goalMark', c.goalsRight, c.goalsLeft, goal.tick);
       mark.setAttribute('aria-label', mark.title);
-      mark.addEventListener('click', () => seek(goal.tick));
+      mark.addEventListener('click', () => seek(goal.tick - 1));
       $('goal-marks').append(mark);
     }
     $('play').addEventListener('click', toggle);

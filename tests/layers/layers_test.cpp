@@ -24,6 +24,8 @@ const Layers Allowed = {
     {"sdk", {}},
     {"sim", {}},
     {"html", {}},
+    // The catalogues of the texts people read, and their lookup.
+    {"lang", {}},
     {"protocol", {"sim", "sdk"}},
     {"config", {"sim"}},
     {"digest", {"sim", "config"}},
@@ -31,18 +33,18 @@ const Layers Allowed = {
     {"pyagent", {"sim", "sdk", "protocol", "config", "agents"}},
     {"stdio", {"sim", "sdk", "protocol", "config", "agents"}},
     {"match", {"sim", "sdk", "protocol", "config", "agents"}},
-    {"options", {"config"}},
+    {"options", {"config", "lang"}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "digest", "agents", "pyagent", "stdio"}},
-    {"web", {"sim", "sdk", "protocol", "config", "html"}},
+    {"web", {"sim", "sdk", "protocol", "config", "html", "lang"}},
     {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
     // The tournament drives the runner program and includes no match code:
     // only the configuration's file lookup, to digest the files the runner
     // reads, the shared folder spelling and the file digests.
-    {"tournament", {"html", "config", "options", "digest"}},
+    {"tournament", {"html", "config", "options", "digest", "lang"}},
     // The field drawing: Qt's painting on the model and the state alone.
     {"render", {"sim", "config"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox", "render"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox", "render"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox", "render", "lang"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox", "render", "lang"}},
     {"tools", {}},
     // The Python module drives matches as the programs do (the window's
     // field drawing for its pictures), and is included by nothing.

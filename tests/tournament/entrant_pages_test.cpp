@@ -28,6 +28,7 @@ TEST(EntrantPage, ListsItsMatchesFromItsSideWithRelativeLinks) {
   const MatchJob& other = plan.Matches[firstIsB ? 1 : 0];
   results[other.Id] = FailedResult(plan, other, "exited with <status 1>");
   ReportModel model = MakeReportModel(plan, ComputeStandings(plan, results));
+  model.Lang = "en";
   ASSERT_EQ(model.Standings[0].Name, "a");
   // A recording whose page is not there is said to be missing, not linked.
   EXPECT_NE(EntrantPageHtml(model, 0).find("<td>won</td><td>page missing</td>"), std::string::npos);

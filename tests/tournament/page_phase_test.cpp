@@ -31,7 +31,7 @@ TEST_F(FixtureTournament, CtrlCStopsThePagesAndTheNextRunMakesTheRest) {
   }
   const std::string report = Slurp(out / "report.html");
   EXPECT_EQ(report.find("href=\"viewer/0004.html\""), npos);
-  EXPECT_NE(report.find("page missing"), npos);
+  EXPECT_NE(report.find("страницы нет"), npos);  // the report's words are Russian unless --lang says otherwise
 
   const ProgramResult resumed = Tournament(here_.path(), FixtureArguments() + " --out out");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
@@ -57,7 +57,7 @@ TEST_F(FixtureTournament, PagesThatCannotBeWrittenFailAndAreNotLinked) {
     EXPECT_NE(run.err.find("12 match pages could not be written"), npos) << run.err;
     const std::string report = Slurp(out / "report.html");
     EXPECT_EQ(report.find("href=\"viewer/"), npos);
-    EXPECT_NE(report.find("12 match pages are missing"), npos);
+    EXPECT_NE(report.find("Нет страниц матчей: 12"), npos);
     EXPECT_EQ(Slurp(out / "entrants/example.so.html").find("viewer/"), npos);
   }
 }

@@ -62,7 +62,9 @@ TEST(ReportHtml, LinksRecordingsShowsFailuresAndFetchesNothing) {
   played.Recording = "recordings/0001.vfr";
   results["0001"] = played;
   results["0002"] = FailedResult(plan, plan.Matches[1], "vfoot-match exited with status 1: <no arg.cfg>");
-  const std::string html = ReportHtml(MakeReportModel(plan, ComputeStandings(plan, results)));
+  ReportModel model = MakeReportModel(plan, ComputeStandings(plan, results));
+  model.Lang = "en";
+  const std::string html = ReportHtml(model);
   EXPECT_NE(html.find("<a href=\"recordings/0001.vfr\">"), std::string::npos);
   EXPECT_NE(html.find("failed: vfoot-match exited with status 1: &lt;no arg.cfg&gt;"), std::string::npos);
   EXPECT_NE(html.find("<svg"), std::string::npos);

@@ -133,7 +133,7 @@ TEST_F(FixtureTournament, DeadMatchesAreRecordedAndReplayed) {
   const auto failed = nlohmann::json::parse(Slurp(here_.path() / "out/matches/0001.json"));
   EXPECT_EQ(failed["status"], "failed");
   EXPECT_NE(failed["reason"].get<std::string>().find("killed by signal 9"), std::string::npos) << failed;
-  EXPECT_NE(Slurp(here_.path() / "out/report.html").find("failed: "), std::string::npos);
+  EXPECT_NE(Slurp(here_.path() / "out/report.html").find("не сыгран: "), std::string::npos);
 
   fs::remove(bin / "die");
   const ProgramResult replayed = RunProgram(here_.path(), command);

@@ -144,7 +144,7 @@ TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
     if (c.instead) c.instead(bmp.dir / c.replaced);
     std::ostringstream out;
     try {
-      WriteMatchPage(f, bmp.dir, out);
+      WriteMatchPage(f, bmp.dir, out, lang::Texts());
       ADD_FAILURE() << "no error";
     } catch (const PageError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -157,19 +157,47 @@ TEST(MatchPage, RefusesWhatItCannotDrawAndWritesNothing) {
   }
 }
 
+// The page speaks the language asked for, in its own words and in those its
+// script puts together; English leaves no Russian behind.
+TEST(MatchPage, WordsInTheLanguageAsked) {
+  BitmapFolder bmp;
+  MatchFrames f = TwoBodies({{0, 0, 0, {}}});
+  f.PixelRadius = {4, 6};
+  const struct {
+    const char* Language;
+    std::vector<std::string> Says;
+  } cases[] = {
+      {"ru", {"<html lang=\"ru\">", "Для просмотра матча нужен JavaScript", "\"tickOf\":\"тик %1 из %2\"",
+              ">Турнирная таблица</a>"}},
+      {"en", {"<html lang=\"en\">", "This match viewer needs JavaScript", "\"tickOf\":\"tick %1 of %2\"",
+              ">Tournament standings</a>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    std::ostringstream out;
+    WriteMatchPage(f, bmp.dir, out, lang::Texts(c.Language), "../report.html");
+    const std::string page = out.str();
+    for (const std::string& part : c.Says) EXPECT_NE(page.find(part), std::string::npos) << part;
+    if (std::string(c.Language) == "en") {
+      // Cyrillic letters are two bytes, the first 0xd0 or 0xd1.
+      EXPECT_EQ(page.find_first_of("\xd0\xd1"), std::string::npos);
+    }
+  }
+}
+
 TEST(MatchPage, TheDefaultMatchIsOneSmallSelfContainedFile) {
   MatchFrames frames = testing::PlayFrames(VFOOT_MATCH_DIR, 7);
   ASSERT_EQ(frames.Frames(), 48003);
   // Names that would end or confuse the script element holding them.
   frames.TeamNames = {"</script>", "<!--<script>"};
   std::ostringstream out;
-  WriteMatchPage(frames, fs::path(VFOOT_MATCH_DIR) / "BMP", out);
+  WriteMatchPage(frames, fs::path(VFOOT_MATCH_DIR) / "BMP", out, lang::Texts());
   const std::string page = out.str();
   EXPECT_LE(page.size(), 10u << 20);
   EXPECT_NE(page.find("<noscript>"), std::string::npos);
   std::size_t closings = 0;
   for (std::size_t at = 0; (at = page.find("</script>", at)) != std::string::npos; ++at) ++closings;
-  EXPECT_EQ(closings, 4u);  // the header, the frames, the bitmaps, the script
+  EXPECT_EQ(closings, 5u);  // the texts, the header, the frames, the bitmaps, the script
   EXPECT_EQ(page.find("<!--"), std::string::npos);
   // Nothing the browser would fetch: no external script, style, image or
   // font (the empty icon is inline, so that no favicon is asked for).

@@ -81,7 +81,8 @@ try {
     s.value = '${value}'; s.dispatchEvent(new Event('change')); })()`);
 
   await check('buttons and keys step one tick and jump between goals', async () => {
-    const [first, second] = viewer.goals;
+    // A goal jump shows the ball at the line: the frame before the goal's.
+    const [first, second] = viewer.goals.map((t) => t - 1);
     const steps = [
       ['seek 100', () => browser.eval('vfootViewer.seek(100)'), 100],
       ['→', () => browser.key('ArrowRight', 'ArrowRight', 39), 101],
@@ -96,7 +97,7 @@ try {
       ['previous goal before the first', () => click('prev-goal'), first],
       ['End', () => browser.key('End', 'End', 35), last],
       ['tick forward at the end', () => click('step-forward'), last],
-      ['previous goal', () => click('prev-goal'), viewer.goals.at(-1)],
+      ['previous goal', () => click('prev-goal'), viewer.goals.at(-1) - 1],
       ['slider', () => browser.eval(`(() => { const s = document.getElementById('position');
         s.value = '2500'; s.dispatchEvent(new Event('input')); })()`), 2500],
     ];
