@@ -37,17 +37,18 @@ std::optional<std::filesystem::path> FindTeamAgent(const std::filesystem::path& 
   return std::nullopt;
 }
 
-void LoadTeam(const TeamFiles& files, int team, void*& library, AgentEntry& entry, std::string& problem,
-              std::filesystem::path& file) {
+TeamLibrary LoadTeam(const TeamFiles& files, int team) {
+  TeamLibrary loaded;
   const auto& path = files.Path[team - 1];
-  problem = files.Problem[team - 1];
-  if (!path) return;
-  file = *path;
-  if (files.Kind[team - 1] != AgentKind::Library) return;
-  library = OpenLibrary(*path, problem);
-  if (library == nullptr) return;
+  loaded.Problem = files.Problem[team - 1];
+  if (!path) return loaded;
+  loaded.Path = *path;
+  if (files.Kind[team - 1] != AgentKind::Library) return loaded;
+  loaded.Library = OpenLibrary(*path, loaded.Problem);
+  if (loaded.Library == nullptr) return loaded;
   const std::string name = "Team" + std::to_string(team) + "_Agent";
-  entry = reinterpret_cast<AgentEntry>(FindEntry(library, name.c_str(), problem));
+  loaded.Entry = reinterpret_cast<AgentEntry>(FindEntry(loaded.Library, name.c_str(), loaded.Problem));
+  return loaded;
 }
 
 // Called, a variable would only fault on every call. The loader knows the
@@ -138,10 +139,7 @@ std::string AgentSpelling(const TeamFiles& files, int t) {
 }
 
 AgentTable LoadAgentFiles(const TeamFiles& files) {
-  AgentTable table;
-  LoadTeam(files, 1, table.Team1Library, table.Team1Entry, table.Team1Problem, table.Team1Path);
-  LoadTeam(files, 2, table.Team2Library, table.Team2Entry, table.Team2Problem, table.Team2Path);
-  return table;
+  return {{LoadTeam(files, 1), LoadTeam(files, 2)}};
 }
 
 AgentTable LoadAgents(const std::filesystem::path& dir) { return LoadAgentFiles(FindTeamFiles(dir)); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/agent_kind.h"
+#include "agents/team_agent.h"
 #include "protocol/snapshot.h"
 
 namespace vfoot {
@@ -18,20 +19,23 @@ namespace vfoot {
 // commands (both preset to 0.0, per-step units).
 using AgentEntry = void (*)(void* block, int32_t number, double* turn, double* accel);
 
-struct AgentTable {
-  void* Team1Library = nullptr;
-  void* Team2Library = nullptr;
-  AgentEntry Team1Entry = nullptr;
-  AgentEntry Team2Entry = nullptr;
-  // Why a team has no agent (empty when it has one); for the headless runner.
-  std::string Team1Problem;
-  std::string Team2Problem;
-  // The library file each team's agent was looked up in (empty: none found).
-  std::filesystem::path Team1Path;
-  std::filesystem::path Team2Path;
+// One team's agent as it was looked up and loaded.
+struct TeamLibrary {
+  void* Library = nullptr;
+  AgentEntry Entry = nullptr;
+  // Why the team has no agent (empty when it has one).
+  std::string Problem;
+  // The file the team's agent was looked up in (empty: none found).
+  std::filesystem::path Path;
 };
 
-// Hand-control state: owned by the window (or the runner), read by CallAgent.
+// Team 1's (index 0) and team 2's agents.
+struct AgentTable {
+  std::array<TeamLibrary, 2> Teams;
+};
+
+// Hand-control state: owned by the window (or the runner), read by the
+// agent phase (CollectCommands).
 struct HandControl {
   int32_t HandNumber = 0;  // no robot's number steers none
   double MouseX = 0;       // pointer in view pixels, y downwards
@@ -71,9 +75,9 @@ AgentTable LoadAgentFiles(const TeamFiles& files);
 AgentTable LoadAgents(const std::filesystem::path& dir);
 
 // While a scope lives, the signal handlers and the alternate signal stack
-// that contain agent faults stay installed, so that a run of CallAgent calls
+// that contain agent faults stay installed, so that a run of CallRobot calls
 // (one tick's agent phase) installs them once instead of once per call.
-// Without an open scope every CallAgent installs and removes them itself.
+// Without an open scope every CallRobot installs and removes them itself.
 // The handlers that were there before are back when the outermost scope ends.
 // After every agent call the floating-point environment is reset to the one
 // the outermost scope opened with.
@@ -88,19 +92,10 @@ class AgentCallScope {
   bool owner_;
 };
 
-enum class CallOutcome { Completed, Threw, Faulted, NonFinite };
-
-// Calls `entry` for robot `number` with `block` and the two commands, under
-// fault containment. On any failure (exception, processor fault, a command
-// NaN or infinite) both commands are 0.0 and the outcome says which.
-CallOutcome CallEntry(AgentEntry entry, WorldSnapshot& block, int32_t number, double& turn,
-                      double& accel);
-
-// Calls the team's agent for robot `number`, then hand steering when
-// `number` is the hand-steered robot. Any failure of the call (exception,
-// processor fault, non-finite command) leaves both commands 0.0.
-void CallAgent(const AgentTable& agents, const HandControl& hand, WorldSnapshot& block,
-               int16_t team, int32_t number, double& turn, double& accel);
+// The one call of an in-process agent: `entry` for robot `number` with
+// `block`, under fault containment. The commands it gave, or the fault that
+// cost them (Exception, ProcessorFault, NonFinite), both then 0.0.
+AgentAnswer CallRobot(AgentEntry entry, WorldSnapshot& block, int32_t number);
 
 // When `number` is the hand-steered robot: its commands from HandSteer
 // toward the pointer, converted to field coordinates with the field size of

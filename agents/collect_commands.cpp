@@ -35,9 +35,9 @@ void CollectCommands(const WorldSnapshot& published, const std::array<TeamAgent*
       command.Turn = 0.0;
       command.Accel = 0.0;
       std::memcpy(command.Label, work.View.Label(i), sizeof command.Label);
-      if (answer.Faulted) {
+      if (answer.Fault) {
         // A failed call is not rescued by hand steering.
-        faults[team].Note(answer.Fault, tick, i);
+        faults[team].Note(*answer.Fault, tick, i);
         continue;
       }
       command.Turn = answer.Turn;

@@ -127,18 +127,18 @@ void Uninstall() {
 
 // Kept apart so that nothing in this frame changes between sigsetjmp and a
 // jump back to it.
-ContainedResult RunUnderJump(void (*call)(void*), void* context) {
+std::optional<FaultKind> RunUnderJump(void (*call)(void*), void* context) {
   sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) return ContainedResult::Faulted;
+  if (sigsetjmp(jump, 0) != 0) return FaultKind::ProcessorFault;
   activeJump = &jump;
   try {
     call(context);
   } catch (...) {
     activeJump = nullptr;
-    return ContainedResult::Threw;
+    return FaultKind::Exception;
   }
   activeJump = nullptr;
-  return ContainedResult::Returned;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -151,11 +151,11 @@ AgentCallScope::~AgentCallScope() {
   if (owner_) Uninstall();
 }
 
-ContainedResult CallContained(void (*call)(void*), void* context) {
+std::optional<FaultKind> CallContained(void (*call)(void*), void* context) {
   const AgentCallScope scope;  // installs the handlers unless a scope is open
 
   sigjmp_buf* const outer = activeJump;
-  const ContainedResult completed = RunUnderJump(call, context);
+  const std::optional<FaultKind> completed = RunUnderJump(call, context);
   activeJump = outer;
 
   if (FloatControlChanged(containment.Control)) std::fesetenv(&containment.Environment);

@@ -14,25 +14,19 @@ void LibraryAgent::PlayRobot(WorldSnapshot& view, int32_t i, int32_t keep, World
                              AgentAnswer& answer) {
   if (block_.Size() != view.Size()) block_.Allocate(view.Count());
   std::memcpy(block_.Data(), view.Data(), view.Size());
-  answer = AgentAnswer{};
-  const CallOutcome outcome = CallEntry(entry_, block_, i, answer.Turn, answer.Accel);
-  if (outcome != CallOutcome::Completed) {
-    answer.Faulted = true;
-    answer.Fault = outcome == CallOutcome::Threw       ? FaultKind::Exception
-                   : outcome == CallOutcome::Faulted   ? FaultKind::ProcessorFault
-                                                       : FaultKind::NonFinite;
-  }
+  answer = CallRobot(entry_, block_, i);
   // The label the agent left becomes what every later call of this tick sees.
   std::memcpy(view.Label(i), block_.Label(i), LabelBytes);
   if (i == keep) std::memcpy(kept.Data(), block_.Data(), block_.Size());
 }
 
 InProcessTeams::InProcessTeams(const AgentTable& table)
-    : team1_(table.Team1Entry),
-      team2_(table.Team2Entry) {}
+    : teams_{LibraryAgent(table.Teams[0].Entry), LibraryAgent(table.Teams[1].Entry)} {}
 
 std::array<TeamAgent*, 2> InProcessTeams::Seats() {
-  return {team1_.HasEntry() ? &team1_ : nullptr, team2_.HasEntry() ? &team2_ : nullptr};
+  std::array<TeamAgent*, 2> seats{};
+  for (std::size_t t = 0; t < 2; ++t) seats[t] = teams_[t].HasEntry() ? &teams_[t] : nullptr;
+  return seats;
 }
 
 }  // namespace vfoot

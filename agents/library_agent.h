@@ -39,8 +39,7 @@ class InProcessTeams {
   std::array<TeamAgent*, 2> Seats();
 
  private:
-  LibraryAgent team1_;
-  LibraryAgent team2_;
+  std::array<LibraryAgent, 2> teams_;  // team 1, team 2
 };
 
 }  // namespace vfoot

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "protocol/snapshot.h"
 
@@ -29,12 +30,11 @@ inline constexpr int FaultKindCount = 9;
 const char* FaultKindName(FaultKind kind);
 
 // One robot's answer: the commands as the call returned them (per-step
-// units), or a fault, and then both commands are 0.0.
+// units), or the fault that cost the robot them, and then both are 0.0.
 struct AgentAnswer {
   double Turn = 0.0;
   double Accel = 0.0;
-  bool Faulted = false;
-  FaultKind Fault = FaultKind::Exception;
+  std::optional<FaultKind> Fault;
 };
 
 class TeamAgent {

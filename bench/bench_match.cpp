@@ -28,8 +28,8 @@ void TickScene(benchmark::State& state) {
   scene.World.State.Half = 1;
   Match match(scene.Model, scene.World);
   AgentTable agents;
-  agents.Team1Entry = &FixedCommands;
-  agents.Team2Entry = &FixedCommands;
+  agents.Teams[0].Entry = &FixedCommands;
+  agents.Teams[1].Entry = &FixedCommands;
   InProcessTeams teams(agents);
   match.Agents = teams.Seats();
   const World start = match.World;

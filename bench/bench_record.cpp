@@ -37,7 +37,7 @@ double PlayDefaultMatch(const AgentTable& agents, bool record) {
   if (record) {
     recorder = std::make_unique<record::Recorder>(
         File, VFOOT_MATCH_DIR, *match,
-        std::array{record::DescribeLibrary(agents.Team1Path), record::DescribeLibrary(agents.Team2Path)});
+        std::array{record::DescribeLibrary(agents.Teams[0].Path), record::DescribeLibrary(agents.Teams[1].Path)});
   }
   while (match->World.State.Half < 3) {
     MatchTick(*match);

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sandbox::TakeAnswers(channel.data(), layout, from, completed, keep, view, kept, answers.data());
   for (int32_t i = 0; i < completed; ++i) {
     const AgentAnswer& a = answers[static_cast<size_t>(i)];
-    if (a.Faulted ? static_cast<int>(a.Fault) >= FaultKindCount
+    if (a.Fault ? static_cast<int>(*a.Fault) >= FaultKindCount
                   : !std::isfinite(a.Turn) || !std::isfinite(a.Accel)) {
       std::abort();
     }

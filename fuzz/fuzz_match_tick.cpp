@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vfoot::MatchParameters& g = match.Model.Parameters;
 
   vfoot::AgentTable agents;
-  agents.Team1Entry = &InputAgent;
-  agents.Team2Entry = in.ConsumeBool() ? &InputAgent : nullptr;
+  agents.Teams[0].Entry = &InputAgent;
+  agents.Teams[1].Entry = in.ConsumeBool() ? &InputAgent : nullptr;
   vfoot::InProcessTeams teams(agents);
   match.Agents = teams.Seats();
   match.Hand.HandNumber = in.ConsumeIntegralInRange<int32_t>(-1, g.Count);

@@ -1,6 +1,6 @@
 // A small world published in a snapshot block, whose bytes the input then
 // overwrites as an agent may: header and records alike. Every accessor, hand
-// steering and the hand-control path of CallAgent are called with indices
+// steering and the hand steering of the agent phase are called with indices
 // from the input over the whole 16-bit range. AddressSanitizer reports any
 // read outside the block; a label address outside the block aborts.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -53,14 +53,14 @@ void ReadEverything(WorldSnapshot& block, int16_t i, double tx, double ty) {
   double turn = 0, accel = 0;
   vfoot::HandSteer(block, tx, ty, i, turn, accel);
 
-  // Hand control as CallAgent applies it after an agent has scribbled.
+  // Hand control as the agent phase applies it after an agent has scribbled.
   vfoot::HandControl hand;
   hand.HandNumber = i;
   hand.MouseX = tx;
   hand.MouseY = ty;
   turn = accel = 0;
-  vfoot::CallAgent(vfoot::AgentTable{}, hand, block, 1, i, turn, accel);
-  if (!std::isfinite(turn) || !std::isfinite(accel)) std::abort();  // never leaves CallAgent
+  vfoot::ApplyHandSteering(hand, block, i, turn, accel);
+  if (!std::isfinite(turn) || !std::isfinite(accel)) std::abort();  // never leaves the phase
 }
 
 }  // namespace

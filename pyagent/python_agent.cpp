@@ -301,12 +301,11 @@ bool ReadPair(PyObject* pair, AgentAnswer& answer) {
 
 void Fault(AgentAnswer& answer, FaultKind kind) {
   answer = AgentAnswer{};
-  answer.Faulted = true;
   answer.Fault = kind;
 }
 
 void Check(AgentAnswer& answer) {
-  if (!answer.Faulted && !(std::isfinite(answer.Turn) && std::isfinite(answer.Accel))) Fault(answer, FaultKind::NonFinite);
+  if (!answer.Fault && !(std::isfinite(answer.Turn) && std::isfinite(answer.Accel))) Fault(answer, FaultKind::NonFinite);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ Engine::Engine(const EngineSetup& setup) : setup_(setup) {
         throw AgentError("team " + std::to_string(t + 1) + " has no agent: " + problem);
       }
     }
-    entries_ = {reinterpret_cast<void*>(table.Team1Entry), reinterpret_cast<void*>(table.Team2Entry)};
+    entries_ = {reinterpret_cast<void*>(table.Teams[0].Entry), reinterpret_cast<void*>(table.Teams[1].Entry)};
     const auto seats = teams_->Seats();
     for (int t = 0; t < 2; ++t) {
       if (!seats[t]) continue;
@@ -170,7 +170,7 @@ const std::array<TeamFaults, 2>& Engine::Faults() const { return match_->Faults;
 std::string Engine::Problem(int team) const {
   if (!teams_ || Steered(team)) return "";
   const AgentTable& table = teams_->Table();
-  return Printable(team == 1 ? table.Team1Problem : table.Team2Problem);
+  return Printable(table.Teams[team - 1].Problem);
 }
 
 TickResult Engine::Tick(const double* turn, const double* accel, const char* labels) {

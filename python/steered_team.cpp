@@ -20,7 +20,6 @@ void SteeredTeam::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int
     }
     if (!std::isfinite(answer.Turn) || !std::isfinite(answer.Accel)) {
       answer = AgentAnswer{};
-      answer.Faulted = true;
       answer.Fault = FaultKind::NonFinite;
       ++nonFinite_;
     }

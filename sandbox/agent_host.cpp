@@ -92,10 +92,10 @@ void Serve(void* channel, int32_t count, TeamAgent& agent, bool byTeam, int64_t 
       AnswerSlot& slot = slots[i];
       slot.Turn = answer.Turn;
       slot.Accel = answer.Accel;
-      slot.Faulted = answer.Faulted ? 1 : 0;
-      slot.Fault = static_cast<uint8_t>(answer.Fault);
+      slot.Faulted = answer.Fault ? 1 : 0;
+      slot.Fault = static_cast<uint8_t>(answer.Fault.value_or(FaultKind::Exception));
       // Commands that are not finite the simulator sees and judges itself.
-      if (answer.Faulted && answer.Fault == FaultKind::NonFinite) {
+      if (answer.Fault == FaultKind::NonFinite) {
         slot.Turn = slot.Accel = std::numeric_limits<double>::quiet_NaN();
         slot.Faulted = 0;
       }

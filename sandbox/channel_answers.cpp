@@ -14,12 +14,10 @@ AgentAnswer Checked(const AnswerSlot& slot) {
     // Only what the host alone can know is taken from it (an exception, a
     // processor fault, a Python answer of the wrong shape): the rest (time,
     // budget, the host's end, what the commands are) we judge ourselves.
-    answer.Faulted = true;
     answer.Fault = fault == static_cast<uint8_t>(FaultKind::ProcessorFault) ? FaultKind::ProcessorFault
                    : fault == static_cast<uint8_t>(FaultKind::Malformed)    ? FaultKind::Malformed
                                                                              : FaultKind::Exception;
   } else if (!std::isfinite(turn) || !std::isfinite(accel)) {
-    answer.Faulted = true;
     answer.Fault = FaultKind::NonFinite;
   } else {
     answer.Turn = turn;

@@ -25,7 +25,6 @@ constexpr int64_t CpuReadNanoseconds = 10 * Million;
 
 AgentAnswer FaultAnswer(FaultKind kind) {
   AgentAnswer answer;
-  answer.Faulted = true;
   answer.Fault = kind;
   return answer;
 }

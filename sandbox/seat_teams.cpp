@@ -48,14 +48,14 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
   if (!options.Sandboxed) {
     table_ = LoadAgentFiles(files);
     // The loader's words may hold any bytes (a dependency's name).
-    table_.Team1Problem = Printable(table_.Team1Problem);
-    table_.Team2Problem = Printable(table_.Team2Problem);
+    table_.Teams[0].Problem = Printable(table_.Teams[0].Problem);
+    table_.Teams[1].Problem = Printable(table_.Teams[1].Problem);
     // The file as it is just after loading: in-process nothing seals it.
-    if (table_.Team1Library != nullptr) sha256_[0] = digest::FileSha256(table_.Team1Path).value_or("");
-    if (table_.Team2Library != nullptr) sha256_[1] = digest::FileSha256(table_.Team2Path).value_or("");
+    if (table_.Teams[0].Library != nullptr) sha256_[0] = digest::FileSha256(table_.Teams[0].Path).value_or("");
+    if (table_.Teams[1].Library != nullptr) sha256_[1] = digest::FileSha256(table_.Teams[1].Path).value_or("");
     inProcess_ = std::make_unique<InProcessTeams>(table_);
     seats_ = inProcess_->Seats();
-    std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
+    std::string* problems[] = {&table_.Teams[0].Problem, &table_.Teams[1].Problem};
     for (int t = 0; t < 2; ++t) {
       if (!files.Path[t] || files.Kind[t] != AgentKind::Python) continue;
       if (inProcessPython == nullptr) {
@@ -89,8 +89,8 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
     }
   }
   weak_ = settings.Sandbox.Weak;
-  std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
-  std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
+  std::string* problems[] = {&table_.Teams[0].Problem, &table_.Teams[1].Problem};
+  std::filesystem::path* paths[] = {&table_.Teams[0].Path, &table_.Teams[1].Path};
   // Both hosts load at once: starting a host is most of a short match's
   // start-up.
   std::unique_ptr<SandboxedAgent> agents[2];
@@ -130,8 +130,8 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
 
 void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox, std::array<int, 2> logs,
                                const std::function<std::unique_ptr<stdio::ProgramLauncher>()>& launcher) {
-  std::string* problems[] = {&table_.Team1Problem, &table_.Team2Problem};
-  std::filesystem::path* paths[] = {&table_.Team1Path, &table_.Team2Path};
+  std::string* problems[] = {&table_.Teams[0].Problem, &table_.Teams[1].Problem};
+  std::filesystem::path* paths[] = {&table_.Teams[0].Path, &table_.Teams[1].Path};
   for (int t = 0; t < 2; ++t) {
     if (!files.Path[t] || files.Kind[t] != AgentKind::Program) continue;
     *paths[t] = AgentSpelling(files, t);
@@ -183,9 +183,9 @@ void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
 TeamReport SeatedTeams::Report(int team, int32_t goals, const TeamFaults& faults) const {
   TeamReport report;
   report.Team = team;
-  const std::filesystem::path& path = team == 1 ? table_.Team1Path : table_.Team2Path;
+  const std::filesystem::path& path = table_.Teams[team - 1].Path;
   if (!path.empty()) report.Library = path;
-  report.Problem = team == 1 ? table_.Team1Problem : table_.Team2Problem;
+  report.Problem = table_.Teams[team - 1].Problem;
   report.Goals = goals;
   report.Sha256 = sha256_[team - 1];
   report.Faults = faults;

@@ -72,7 +72,6 @@ bool WriteAll(int fd, const std::string& bytes, int64_t deadline, bool& timedOut
 
 void Fault(AgentAnswer& answer, FaultKind kind) {
   answer = AgentAnswer{};
-  answer.Faulted = true;
   answer.Fault = kind;
 }
 

@@ -26,7 +26,7 @@ void TForm1::SeatTeams(const PlaySettings& play) {
   SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Model.Parameters.Count, options);
   Agents = SeatedTeams->Table();
   match_->Agents = SeatedTeams->Seats();
-  const std::string* problems[] = {&Agents.Team1Problem, &Agents.Team2Problem};
+  const std::string* problems[] = {&Agents.Teams[0].Problem, &Agents.Teams[1].Problem};
   for (int t = 0; t < 2; ++t) {
     if (options.Given[t] && !problems[t]->empty()) {
       throw GivenAgentError("team " + std::to_string(t + 1) + " cannot play with " + options.Given[t]->string() +

@@ -20,7 +20,7 @@ void StartWindowRecording(const WindowOptions& options, TForm1& form, WindowReco
   const AgentTable& files = form.Agents;
   recording.Writer = std::make_unique<record::Recorder>(
       options.Record, options.Dir, form.CurrentMatch(),
-      std::array{record::DescribeLibrary(files.Team1Path), record::DescribeLibrary(files.Team2Path)});
+      std::array{record::DescribeLibrary(files.Teams[0].Path), record::DescribeLibrary(files.Teams[1].Path)});
   form.Recording = recording.Writer.get();
 }
 

@@ -41,8 +41,8 @@ Score PlayHalves(const char* folder) {
   const testing::ScratchFolder dir;
   WriteShortHalfMatch(dir);
   const AgentTable agents = LoadAgents(AgentFolder(folder));
-  EXPECT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
-  EXPECT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
+  EXPECT_NE(agents.Teams[0].Entry, nullptr) << agents.Teams[0].Problem;
+  EXPECT_NE(agents.Teams[1].Entry, nullptr) << agents.Teams[1].Problem;
   InProcessTeams teams(agents);
   Score total;
   for (int32_t seed = 1; seed <= Halves; ++seed) {

@@ -21,10 +21,10 @@ using testing::AgentFolder;
 
 // The turn command team `team`'s agent gives robot 1, or 0 without an agent.
 double TurnOf(const AgentTable& agents, int16_t team) {
+  const AgentEntry entry = agents.Teams[static_cast<std::size_t>(team - 1)].Entry;
+  if (entry == nullptr) return 0;
   testing::SmallWorld world(3);
-  double turn = 0, accel = 0;
-  CallAgent(agents, HandControl{}, world.Block, team, 1, turn, accel);
-  return turn;
+  return CallRobot(entry, world.Block, 1).Turn;
 }
 
 struct FolderCase {
@@ -42,12 +42,12 @@ TEST(LoadAgents, FindsBothTeamsLibraries) {
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.folder);
     const AgentTable agents = LoadAgents(AgentFolder(c.folder));
-    EXPECT_NE(agents.Team1Library, nullptr);
-    EXPECT_NE(agents.Team2Library, nullptr);
-    EXPECT_NE(agents.Team1Entry, nullptr);
-    EXPECT_NE(agents.Team2Entry, nullptr);
-    EXPECT_EQ(agents.Team1Problem, "");
-    EXPECT_EQ(agents.Team2Problem, "");
+    EXPECT_NE(agents.Teams[0].Library, nullptr);
+    EXPECT_NE(agents.Teams[1].Library, nullptr);
+    EXPECT_NE(agents.Teams[0].Entry, nullptr);
+    EXPECT_NE(agents.Teams[1].Entry, nullptr);
+    EXPECT_EQ(agents.Teams[0].Problem, "");
+    EXPECT_EQ(agents.Teams[1].Problem, "");
     EXPECT_EQ(TurnOf(agents, 1), c.team1Turn);
     EXPECT_EQ(TurnOf(agents, 2), c.team2Turn);
   }
@@ -55,12 +55,12 @@ TEST(LoadAgents, FindsBothTeamsLibraries) {
 
 TEST(LoadAgents, MissingEntryPointAndMissingLibraryAreProblems) {
   const AgentTable agents = LoadAgents(AgentFolder("no_entry"));
-  EXPECT_NE(agents.Team1Library, nullptr);  // loaded, kept, but without an entry
-  EXPECT_EQ(agents.Team1Entry, nullptr);
-  EXPECT_NE(agents.Team1Problem.find("Team1_Agent"), std::string::npos) << agents.Team1Problem;
-  EXPECT_EQ(agents.Team2Library, nullptr);
-  EXPECT_EQ(agents.Team2Entry, nullptr);
-  EXPECT_NE(agents.Team2Problem.find("Team2.dll"), std::string::npos) << agents.Team2Problem;
+  EXPECT_NE(agents.Teams[0].Library, nullptr);  // loaded, kept, but without an entry
+  EXPECT_EQ(agents.Teams[0].Entry, nullptr);
+  EXPECT_NE(agents.Teams[0].Problem.find("Team1_Agent"), std::string::npos) << agents.Teams[0].Problem;
+  EXPECT_EQ(agents.Teams[1].Library, nullptr);
+  EXPECT_EQ(agents.Teams[1].Entry, nullptr);
+  EXPECT_NE(agents.Teams[1].Problem.find("Team2.dll"), std::string::npos) << agents.Teams[1].Problem;
   EXPECT_EQ(TurnOf(agents, 1), 0.0);
 }
 
@@ -70,15 +70,15 @@ TEST(LoadAgents, EntryPointThatIsAVariableIsAProblem) {
   const fs::path library = AgentFolder("variable_entry") / "Team1.dll";
   files.Path = {library, library};
   const AgentTable agents = LoadAgentFiles(files);
-  EXPECT_EQ(agents.Team1Entry, nullptr);
-  EXPECT_EQ(agents.Team1Problem, library.string() + ": Team1_Agent is a variable, not a function");
-  EXPECT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
+  EXPECT_EQ(agents.Teams[0].Entry, nullptr);
+  EXPECT_EQ(agents.Teams[0].Problem, library.string() + ": Team1_Agent is a variable, not a function");
+  EXPECT_NE(agents.Teams[1].Entry, nullptr) << agents.Teams[1].Problem;
 }
 
 TEST(LoadAgents, LibraryConstructorCannotChangeOurFloatingPointEnvironment) {
   // The library flushes denormals to zero as it loads, as fast-math builds do.
   const AgentTable agents = LoadAgents(AgentFolder("flushing"));
-  ASSERT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
+  ASSERT_NE(agents.Teams[0].Entry, nullptr) << agents.Teams[0].Problem;
   volatile double tiny = 1e-310;
   EXPECT_NE(tiny * 0.5, 0.0);
 }
@@ -107,19 +107,19 @@ TEST_F(ScratchFolder, FileThatIsNoLibraryIsAProblem) {
     fs::remove_all(dir / "Team1.dll");
     c.make(dir / "Team1.dll");
     const AgentTable agents = LoadAgents(dir);
-    EXPECT_EQ(agents.Team1Library, nullptr) << c.name;
-    EXPECT_EQ(agents.Team1Entry, nullptr) << c.name;
-    EXPECT_NE(agents.Team1Problem.find(c.problem), std::string::npos) << c.name << ": " << agents.Team1Problem;
+    EXPECT_EQ(agents.Teams[0].Library, nullptr) << c.name;
+    EXPECT_EQ(agents.Teams[0].Entry, nullptr) << c.name;
+    EXPECT_NE(agents.Teams[0].Problem.find(c.problem), std::string::npos) << c.name << ": " << agents.Teams[0].Problem;
   }
 }
 
 TEST_F(ScratchFolder, EmptyOrMissingFolderLoadsNothing) {
   for (const fs::path& folder : {dir, dir / "absent"}) {
     const AgentTable agents = LoadAgents(folder);
-    EXPECT_EQ(agents.Team1Library, nullptr);
-    EXPECT_EQ(agents.Team2Library, nullptr);
-    EXPECT_FALSE(agents.Team1Problem.empty());
-    EXPECT_FALSE(agents.Team2Problem.empty());
+    EXPECT_EQ(agents.Teams[0].Library, nullptr);
+    EXPECT_EQ(agents.Teams[1].Library, nullptr);
+    EXPECT_FALSE(agents.Teams[0].Problem.empty());
+    EXPECT_FALSE(agents.Teams[1].Problem.empty());
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(ScratchFolder, RelativeFolderOpensTheFileNotTheSearchPath) {
   fs::current_path(dir);
   const AgentTable agents = LoadAgents("");
   fs::current_path(previous);
-  EXPECT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
+  EXPECT_NE(agents.Teams[0].Entry, nullptr) << agents.Teams[0].Problem;
 }
 
 }  // namespace

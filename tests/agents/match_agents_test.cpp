@@ -22,8 +22,8 @@ class AgentMatch : public ::testing::Test {
  protected:
   void Start(const char* folder) {
     agents = LoadAgents(AgentFolder(folder));
-    ASSERT_NE(agents.Team1Entry, nullptr) << agents.Team1Problem;
-    ASSERT_NE(agents.Team2Entry, nullptr) << agents.Team2Problem;
+    ASSERT_NE(agents.Teams[0].Entry, nullptr) << agents.Teams[0].Problem;
+    ASSERT_NE(agents.Teams[1].Entry, nullptr) << agents.Teams[1].Problem;
     LoadOptions options;
     options.Seed = 7;
     match = LoadMatch(DefaultMatchFolder, options);

@@ -197,8 +197,8 @@ class AgentPhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     match = MakeMatch(2);
-    table.Team1Entry = &ProbeAgent;
-    table.Team2Entry = &ProbeAgent;
+    table.Teams[0].Entry = &ProbeAgent;
+    table.Teams[1].Entry = &ProbeAgent;
     teams = std::make_unique<InProcessTeams>(table);
     match->Agents = teams->Seats();
     match->Hand.HandNumber = -1;

@@ -91,7 +91,7 @@ TEST_P(AnswerOfOneCall, GivesTheCommandsOrTheFaultOfItsKind) {
   AgentAnswer answers[5];
   loaded.Agent->PlayTeam(world.Block, 1, 5, 0, kept, answers);
   for (const AgentAnswer& a : answers) {
-    EXPECT_EQ(a.Faulted, c.faulted);
+    EXPECT_EQ(a.Fault.has_value(), c.faulted);
     if (c.faulted) {
       EXPECT_EQ(a.Fault, c.fault);
     }

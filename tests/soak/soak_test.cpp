@@ -110,8 +110,8 @@ TEST(Soak, RandomMatchesWithFailingAgentsFinishConsistently) {
   std::mt19937_64 random(20261222);
   agentRandom.seed(42);
   AgentTable agents;
-  agents.Team1Entry = &ChaosAgent;
-  agents.Team2Entry = &ChaosAgent;
+  agents.Teams[0].Entry = &ChaosAgent;
+  agents.Teams[1].Entry = &ChaosAgent;
   InProcessTeams teams(agents);
 
   constexpr int Matches = 3000;

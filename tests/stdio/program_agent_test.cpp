@@ -88,13 +88,13 @@ TEST_P(ProgramTeam, PlaysOrFaultsWithItsKindAndStopsAfterItsRestarts) {
     agent.PlayTeam(world.Block, 1, 1, 1, kept, answers);
     for (const AgentAnswer& a : answers) {
       if (p.plays) {
-        EXPECT_FALSE(a.Faulted) << "step " << step << ": " << FaultKindName(a.Fault);
+        EXPECT_FALSE(a.Fault) << "step " << step << ": " << FaultKindName(*a.Fault);
         EXPECT_EQ(a.Turn, 0.5);
         EXPECT_EQ(a.Accel, 0.25);
       } else {
         // The first step and each of the three restarts fault; then the team stands.
-        EXPECT_TRUE(a.Faulted);
-        EXPECT_EQ(a.Fault, step <= 4 ? p.fault : FaultKind::Budget) << "step " << step << ": " << FaultKindName(a.Fault);
+        ASSERT_TRUE(a.Fault);
+        EXPECT_EQ(*a.Fault, step <= 4 ? p.fault : FaultKind::Budget) << "step " << step << ": " << FaultKindName(*a.Fault);
       }
     }
   }

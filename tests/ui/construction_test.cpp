@@ -93,7 +93,7 @@ TEST_F(WindowTest, ConstructionLeavesTheMatchReadyForTheFirstTimerEvent) {
   EXPECT_EQ(match.Hand.HandNumber, 0);
   EXPECT_EQ(match.Agents[0], nullptr);
   EXPECT_EQ(match.Agents[1], nullptr);
-  EXPECT_EQ(form->Agents.Team1Entry, nullptr);  // no libraries in this folder
+  EXPECT_EQ(form->Agents.Teams[0].Entry, nullptr);  // no libraries in this folder
   EXPECT_TRUE(form->DebugTimer.Enabled());
   EXPECT_EQ(form->DebugTimer.Interval(), 1);
   EXPECT_FALSE(form->GoalCaptionTimer.Enabled());

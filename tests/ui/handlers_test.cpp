@@ -152,7 +152,7 @@ TEST_F(WindowTest, GoalUpdatesTheScoreBeforeTheNextTickOfTheSameEvent) {
   Match& match = form->CurrentMatch();
   watched = form.get();
   scoreSeenByAgent.clear();
-  form->Agents.Team1Entry = &ScoreWatcher;
+  form->Agents.Teams[0].Entry = &ScoreWatcher;
   form->SeatAgents();
 
   // The ball just short of the right goal line in the mouth, driven into it.
