@@ -1,6 +1,5 @@
 #include "python/engine.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -9,9 +8,7 @@
 #include "config/printable.h"
 #include "match/match.h"
 #include "protocol/snapshot.h"
-#include "record/bytes.h"
 #include "record/recorder.h"
-#include "record/world_bytes.h"
 #include "sandbox/seat_teams.h"
 #include "sim/state_hash.h"
 
@@ -37,30 +34,6 @@ class TakingTurns : public TeamAgent {
   TeamAgent* agent_;
 };
 
-// A save: these eight bytes, the model's digest, the state's size and
-// bytes, the goals so far, and a digest of all that.
-constexpr char SaveMagic[8] = {'v', 'f', 's', 'a', 'v', 'e', '0', '1'};
-
-// What a save must match: the start formation and the parameters.
-uint64_t ModelDigest(const MatchModel& model) {
-  const Face& face = model.Formation;
-  uint64_t h = HashStart;
-  const auto add = [&h](const auto& values) {
-    h = HashBytes(h, reinterpret_cast<const unsigned char*>(values.data()), values.size() * sizeof(values[0]));
-  };
-  add(face.Side);
-  add(face.Mass);
-  add(face.Radius);
-  add(face.Tag);
-  add(face.StartX);
-  add(face.StartY);
-  add(face.StartVx);
-  add(face.StartVy);
-  std::string bytes;
-  record::AppendWorld(bytes, model.Parameters, World());
-  return HashBytes(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-}
-
 // Seed 0 stands for a fresh one, as in a match folder.
 uint32_t FreshSeed() {
   std::random_device entropy;
@@ -68,11 +41,6 @@ uint32_t FreshSeed() {
   return seed != 0 ? seed : 1u;
 }
 
-constexpr std::size_t GoalBytes = 8 + 2 + 8 + 4 + 4 + 4;
-
-uint64_t DigestOf(std::string_view bytes) {
-  return HashBytes(HashStart, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-}
 
 }  // namespace
 
@@ -206,54 +174,13 @@ void Engine::Reset(int32_t seed) {
   vfoot::Restore(m, Kickoff(m.Model, used));
 }
 
-std::string Engine::Save() const {
-  std::string bytes(SaveMagic, sizeof SaveMagic);
-  record::Put(bytes, ModelDigest(match_->Model));
-  std::string world;
-  record::AppendWorld(world, match_->Model.Parameters, match_->World);
-  record::Put(bytes, static_cast<uint32_t>(world.size()));
-  bytes += world;
-  record::Put(bytes, static_cast<uint32_t>(goals_.size()));
-  for (const GoalRecord& g : goals_) {
-    record::Put(bytes, g.Tick);
-    record::Put(bytes, g.Half);
-    record::Put(bytes, g.Clock);
-    record::Put(bytes, g.Goal);
-    record::Put(bytes, g.GoalsRight);
-    record::Put(bytes, g.GoalsLeft);
-  }
-  record::Put(bytes, DigestOf(bytes));
-  return bytes;
-}
+std::string Engine::Save() const { return EncodeSave(match_->Model, match_->World, goals_); }
 
 void Engine::Restore(std::string_view bytes) {
-  constexpr std::size_t Head = sizeof SaveMagic + sizeof(uint64_t);
-  if (bytes.size() < Head + sizeof(uint64_t) || std::memcmp(bytes.data(), SaveMagic, sizeof SaveMagic) != 0) {
-    throw std::invalid_argument("not a saved vfoot match");
-  }
-  const std::string_view body = bytes.substr(0, bytes.size() - sizeof(uint64_t));
-  record::ByteReader tail(bytes.substr(body.size()));
-  if (tail.Get<uint64_t>() != DigestOf(body)) throw std::invalid_argument("the saved match is damaged");
-  record::ByteReader head(body.substr(sizeof SaveMagic));
-  if (head.Get<uint64_t>() != ModelDigest(match_->Model)) {
-    throw std::invalid_argument("the save is of another match (other configuration files)");
-  }
-  record::ByteReader rest(body.substr(Head));
-  const auto worldBytes = rest.Get<uint32_t>();
-  std::optional<record::ParsedWorld> world = record::ParseWorld(rest.Bytes(worldBytes), match_->Model.Parameters.Count);
-  std::vector<GoalRecord> goals(std::min<std::size_t>(rest.Get<uint32_t>(), rest.Left() / GoalBytes));
-  for (GoalRecord& g : goals) {
-    g.Tick = rest.Get<int64_t>();
-    g.Half = rest.Get<int16_t>();
-    g.Clock = rest.Get<double>();
-    g.Goal = rest.Get<int32_t>();
-    g.GoalsRight = rest.Get<int32_t>();
-    g.GoalsLeft = rest.Get<int32_t>();
-  }
-  if (!world || rest.Failed() || rest.Left() != 0) throw std::invalid_argument("the saved match is damaged");
+  SavedMatch saved = DecodeSave(bytes, match_->Model);
   StopRecording();
-  vfoot::Restore(*match_, world->State);
-  goals_ = std::move(goals);
+  vfoot::Restore(*match_, saved.State);
+  goals_ = std::move(saved.Goals);
 }
 
 void Engine::WriteBodies(BodyRow* rows) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "agents/team_faults.h"
+#include "python/saved_match.h"
 #include "python/steered_team.h"
 
 namespace vfoot {
@@ -62,16 +63,6 @@ struct BodyRow {
 struct TickResult {
   int32_t Goal = 0;  // 0, 1 (right goal: team 1 scored), 2 (left goal: team 2 scored)
   int32_t NonFinite = 0;  // steered robots whose command was NaN or infinite
-};
-
-// A goal as the runner reports it: the half and clock of the tick that
-// scored it, and the score after it.
-struct GoalRecord {
-  int64_t Tick = 0;
-  int16_t Half = 0;
-  double Clock = 0;
-  int32_t Goal = 0;  // 1 right goal (team 1 scored), 2 left goal (team 2 scored)
-  int32_t GoalsRight = 0, GoalsLeft = 0;
 };
 
 class Engine {

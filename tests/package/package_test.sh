@@ -33,6 +33,12 @@ install)
   symbols=$(nm -D --defined-only project/build/my_agent.so)
   expect_in "$symbols" "Team1_Agent"
   expect_in "$symbols" "Team2_Agent"
+  # The Python module, from the installed tree alone.
+  out=$(PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c '
+import vfoot
+m = vfoot.Match(seed=3)
+print(m.folder, m.steered)') || fail "import vfoot failed"
+  expect_in "$out" "$prefix/share/vfoot/match 10"
   ;;
 deb)
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null
@@ -53,6 +59,16 @@ deb)
   "$scratch/root/usr/bin/vfoot-match" --default-match --seed 1 --ticks 5 --in-process --png "$scratch/field.png" \
     >/dev/null || fail "vfoot-match --png failed"
   [ -s "$scratch/field.png" ] || fail "no picture"
+  # The Python module, in Debian's python3 path, with the unpacked default
+  # match and a library team in the unpacked sandbox.
+  expect_in "$listing" "./usr/lib/python3/dist-packages/vfoot/__init__.py"
+  out=$(PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" /usr/bin/python3 -c '
+import numpy, os, vfoot
+team = os.path.join(vfoot.default_match(), "Team2.dll")
+m = vfoot.Match(seed=1, team2=team, sandbox=True)
+m.step(numpy.zeros(5), numpy.zeros(5))
+print(m.folder, m.tick)') || fail "import vfoot failed"
+  expect_in "$out" "$scratch/root/usr/share/vfoot/match 1"
   ;;
 *)
   fail "unknown mode $mode"
