@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import vfoot
-from conftest import MATCH, fnv1a, runner_hashes
+from conftest import MATCH, SOURCE, fnv1a, runner_hashes
 
 
 @pytest.mark.parametrize("seed", [7, 1234567])
@@ -173,6 +173,14 @@ def test_configuration_errors_name_file_line_and_reason(tmp_path):
     error = caught.value
     assert error.file.endswith("arg.cfg") and error.line == 8 and error.reason
     assert "arg.cfg" in str(error)
+
+
+def test_a_python_agent_file_plays_in_the_sandbox(example_library):
+    agent = str(SOURCE / "sdk" / "examples" / "example_team.py")
+    m = vfoot.Match(seed=11, team1=agent, team2=example_library, sandbox=True)
+    for _ in range(200):
+        m.step(np.zeros(0), np.zeros(0))
+    assert m.state_hash() == runner_hashes(11, 200)[1]
 
 
 def test_a_library_that_does_not_load_gives_the_runners_reason(tmp_path):
