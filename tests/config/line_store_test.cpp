@@ -1,9 +1,13 @@
 #include "config/config.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -180,22 +184,51 @@ TEST(ReadLines, WhatCannotBeOpenedThrowsCannotOpenWithTheReason) {
   }
 }
 
+// What ReadLines of `name` in `dir` says as a user without the right to
+// read it: root reads every file, so as root the read is made by a child
+// that has given up root for the unprivileged user first. The reason, or
+// "opened" when it read the file; nullopt when no such user can be had.
+std::optional<std::string> ReasonAsUnprivileged(const std::filesystem::path& dir, const std::string& name) {
+  const auto read = [&]() -> std::string {
+    try {
+      Config config;
+      ReadLines(config, dir, name);
+      return "opened";
+    } catch (const ConfigError& e) {
+      return e.kind == ConfigError::Kind::CannotOpen ? e.reason : "not CannotOpen: " + e.reason;
+    }
+  };
+  if (::geteuid() != 0) return read();
+  int channel[2];
+  if (::pipe(channel) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    constexpr uid_t Nobody = 65534;
+    std::string reason = ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 ? read() : "";
+    (void)!::write(channel[1], reason.data(), reason.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string reason;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (reason.empty()) return std::nullopt;
+  return reason;
+}
+
 TEST(ReadLines, UnreadableFileThrowsCannotOpenWithSystemError) {
   ScratchFolder dir;
   dir.Write("arg.cfg", "x\n");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_exec);
   std::filesystem::permissions(dir.path() / "arg.cfg", std::filesystem::perms::none);
-  if (std::FILE* f = std::fopen((dir.path() / "arg.cfg").c_str(), "rb")) {
-    std::fclose(f);
-    GTEST_SKIP() << "permissions are not enforced for this user";
-  }
-  Config config;
-  try {
-    ReadLines(config, dir.path(), "arg.cfg");
-    FAIL() << "no exception";
-  } catch (const ConfigError& e) {
-    EXPECT_EQ(e.kind, ConfigError::Kind::CannotOpen);
-    EXPECT_EQ(e.reason, "Permission denied");
-  }
+  const std::optional<std::string> reason = ReasonAsUnprivileged(dir.path(), "arg.cfg");
+  if (!reason) GTEST_SKIP() << "no unprivileged user to read as";
+  EXPECT_EQ(*reason, "Permission denied");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The source folders are layers: a file may include its own folder and the
-// folders below it, never one above. A folder missing from the table fails
-// too, so that a new folder is placed deliberately.
+// folders below it, never one above, whether it spells the include with
+// quotes or angle brackets. A folder missing from the table fails too, so
+// that a new folder is placed deliberately, and the table itself must be an
+// order: each folder listed after every folder it may include.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <utility>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,7 +19,9 @@ namespace vfoot {
 namespace {
 
 namespace fs = std::filesystem;
-using Layers = std::map<std::string, std::set<std::string>>;
+// Each folder and the folders its files may include (besides its own),
+// bottom to top.
+using Layers = std::vector<std::pair<std::string, std::set<std::string>>>;
 
 // Each folder and the folders its files may include (besides its own).
 const Layers Allowed = {
@@ -59,16 +63,38 @@ bool IsSource(const fs::path& p) {
   return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".c";
 }
 
-// One line per include that breaks the layering under `root`.
+const std::set<std::string>* RulesOf(const Layers& layers, const std::string& folder) {
+  for (const auto& [name, below] : layers) {
+    if (name == folder) return &below;
+  }
+  return nullptr;
+}
+
+// One line per folder of the table that may include a folder not listed
+// before it (or not at all): a table that is no order could hide a cycle.
+std::vector<std::string> OrderProblems(const Layers& layers) {
+  std::vector<std::string> found;
+  std::set<std::string> listed;
+  for (const auto& [name, below] : layers) {
+    for (const std::string& folder : below) {
+      if (!listed.count(folder)) found.push_back(name + ": " + folder + " is not listed before it");
+    }
+    if (!listed.insert(name).second) found.push_back(name + ": listed twice");
+  }
+  return found;
+}
+
+// One line per include that breaks the layering under `root`. An include in
+// angle brackets counts when its first folder is one of the tree's own.
 std::vector<std::string> Violations(const fs::path& root, const Layers& allowed) {
   std::vector<std::string> found;
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  const std::regex include(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
   for (const auto& top : fs::directory_iterator(root)) {
     if (!top.is_directory()) continue;
     const std::string layer = top.path().filename().string();
     if (layer.starts_with(".") || layer.starts_with("build") || Unlayered.count(layer)) continue;
-    const auto rules = allowed.find(layer);
-    if (rules == allowed.end()) {
+    const std::set<std::string>* rules = RulesOf(allowed, layer);
+    if (rules == nullptr) {
       found.push_back(layer + "/: a folder that is in no layer");
       continue;
     }
@@ -81,8 +107,14 @@ std::vector<std::string> Violations(const fs::path& root, const Layers& allowed)
         ++number;
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
-        const std::string target = m[1];
-        const std::string at = where + ":" + std::to_string(number) + ": \"" + target + "\"";
+        const bool quoted = m[1] == "\"";
+        const std::string target = m[2];
+        const std::string at = where + ":" + std::to_string(number) + ": " + (quoted ? "\"" + target + "\"" : "<" + target + ">");
+        if (!quoted) {
+          // A system or library header unless it names one of our folders.
+          const auto slash = target.find('/');
+          if (slash == std::string::npos || !fs::is_directory(root / target.substr(0, slash))) continue;
+        }
         if (target.find("..") != std::string::npos) {
           found.push_back(at + " climbs out of its folder");
           continue;
@@ -97,7 +129,7 @@ std::vector<std::string> Violations(const fs::path& root, const Layers& allowed)
           continue;
         }
         const std::string folder = target.substr(0, slash);
-        if (folder != layer && !rules->second.count(folder)) found.push_back(at + " reaches " + folder + "/");
+        if (folder != layer && !rules->count(folder)) found.push_back(at + " reaches " + folder + "/");
       }
     }
   }
@@ -105,14 +137,21 @@ std::vector<std::string> Violations(const fs::path& root, const Layers& allowed)
 }
 
 TEST(Layers, TheSourceTreeIncludesOnlyDownwards) {
-  const auto found = Violations(VFOOT_SOURCE_DIR, Allowed);
-  for (const std::string& v : found) ADD_FAILURE() << v;
+  for (const std::string& v : OrderProblems(Allowed)) ADD_FAILURE() << "the table: " << v;
+  for (const std::string& v : Violations(VFOOT_SOURCE_DIR, Allowed)) ADD_FAILURE() << v;
+}
+
+TEST(Layers, ATableThatIsNoOrderIsCaught) {
+  const Layers layers = {{"sim", {}}, {"agents", {"sim", "match"}}, {"match", {"agents"}}, {"sim", {}}};
+  const std::vector<std::string> expected = {"agents: match is not listed before it", "sim: listed twice"};
+  EXPECT_EQ(OrderProblems(layers), expected);
 }
 
 TEST(Layers, EveryKindOfBreachIsCaught) {
   const testing::ScratchFolder tree;
-  tree.Write("sim/a.h", "#include \"sim/b.h\"\n#include <vector>\n");
+  tree.Write("sim/a.h", "#include \"sim/b.h\"\n#include <vector>\n#include <sys/types.h>\n");
   tree.Write("sim/b.h", "#include \"agents/x.h\"\n");             // upwards
+  tree.Write("sim/c.h", "#include <agents/x.h>\n");                // upwards in angle brackets
   tree.Write("agents/x.h", "#include \"sim/a.h\"\n#include \"y.h\"\n");  // fine; y.h missing
   tree.Write("agents/z.cpp", "  #  include \"../ui/w.h\"\n");      // climbing out
   tree.Write("extra/q.h", "");                                      // unplaced folder
@@ -122,6 +161,7 @@ TEST(Layers, EveryKindOfBreachIsCaught) {
   std::set<std::string> got(found.begin(), found.end());
   const std::set<std::string> expected = {
       "sim/b.h:1: \"agents/x.h\" reaches agents/",
+      "sim/c.h:1: <agents/x.h> reaches agents/",
       "agents/x.h:2: \"y.h\" names no file beside it",
       "agents/z.cpp:1: \"../ui/w.h\" climbs out of its folder",
       "extra/: a folder that is in no layer",
