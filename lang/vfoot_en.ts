@@ -407,6 +407,10 @@
         <translation>ratings with 95 % intervals</translation>
     </message>
     <message>
+        <source>Участников %1 — слишком много для таблицы: счёт каждой пары в %2.</source>
+        <translation>There are %1 entrants, too many for a table: the record of every pair is in %2.</translation>
+    </message>
+    <message>
         <source>победы-ничьи-поражения, голы</source>
         <translation>won-drawn-lost, goals</translation>
     </message>

@@ -407,6 +407,10 @@
         <translation>рейтинги с интервалами 95 %</translation>
     </message>
     <message>
+        <source>Участников %1 — слишком много для таблицы: счёт каждой пары в %2.</source>
+        <translation>Участников %1 — слишком много для таблицы: счёт каждой пары в %2.</translation>
+    </message>
+    <message>
         <source>победы-ничьи-поражения, голы</source>
         <translation>победы-ничьи-поражения, голы</translation>
     </message>

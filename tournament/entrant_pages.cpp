@@ -60,7 +60,10 @@ std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
                say(VFOOT_TEXT("EntrantPage", "счёт")), say(VFOOT_TEXT("EntrantPage", "итог")),
                say(VFOOT_TEXT("EntrantPage", "просмотр"))},
               "th");
-  for (const MatchResult& r : m.Results) {
+  static const std::vector<std::size_t> none;
+  const auto played = m.ResultsOf.find(row.Name);
+  for (const std::size_t k : played == m.ResultsOf.end() ? none : played->second) {
+    const MatchResult& r = m.Results[k];
     const bool first = r.Team1 == row.Name, second = r.Team2 == row.Name;
     if (!first && !second) continue;
     const std::string side = lang::Arg(EscapeHtml(t.Tr("EntrantPage", "команда %1")), {first ? "1" : "2"});

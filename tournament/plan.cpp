@@ -120,7 +120,7 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
 
 Plan PlanFromJson(const std::string& text) {
   try {
-    const auto j = nlohmann::json::parse(text);
+    auto j = nlohmann::json::parse(text);
     if (Integer<int>(j.at("format")) != 1) throw TournamentError("unknown tournament format");
     std::vector<Entrant> entrants;
     for (const auto& e : j.at("entrants")) {
@@ -147,6 +147,7 @@ Plan PlanFromJson(const std::string& text) {
     const TournamentError noSchedule("its schedule does not follow from its entrants and seeds");
     if (settings.SeedsPerPair < 1 || !RoundsRefusal(settings, entrants.size()).empty()) throw noSchedule;
     const size_t written = j.at("matches").size();
+    size_t derived = written;  // matches the plan makes itself: all, or a first round
     Plan plan;
     if (settings.Format == Format::RoundRobin) {
       // The schedule written down bounds the work of re-deriving it.
@@ -162,24 +163,34 @@ Plan PlanFromJson(const std::string& text) {
       // Each seed plays in the first round: the schedule bounds the seeds.
       if (settings.Format == Format::Swiss && static_cast<size_t>(settings.SeedsPerPair) > written) throw noSchedule;
       plan = MakePlan(std::move(entrants), std::move(settings));
-      if (plan.Matches.empty() || written < plan.Matches.size()) throw noSchedule;
+      derived = plan.Matches.size();
+      if (plan.Matches.empty() || written < derived) throw noSchedule;
       std::map<std::string, int32_t> index;
       for (size_t e = 0; e < plan.Entrants.size(); ++e) index[plan.Entrants[e].Name] = static_cast<int32_t>(e);
+      const std::set<int32_t> seeds(plan.Seeds.begin(), plan.Seeds.end());
       for (size_t k = plan.Matches.size(); k < written; ++k) {
         const auto& m = j["matches"][k];
         const auto one = index.find(m.at("team1").get<std::string>()), two = index.find(m.at("team2").get<std::string>());
         const auto round = Integer<int32_t>(m.at("round"));
-        if (one == index.end() || two == index.end() || one == two || round < plan.Matches.back().Round ||
-            round > plan.Settings.Rounds) {
+        if (m.size() != 5 || m.at("id") != MatchId(k) || one == index.end() || two == index.end() || one == two ||
+            round < plan.Matches.back().Round || round > plan.Settings.Rounds) {
           throw noSchedule;
         }
-        plan.Matches.push_back({MatchId(k), one->second, two->second, Integer<int32_t>(m.at("seed")), round});
+        const auto seed = Integer<int32_t>(m.at("seed"));
+        if (!seeds.contains(seed)) throw noSchedule;
+        plan.Matches.push_back({MatchId(k), one->second, two->second, seed, round});
       }
     }
-    // Key order means nothing in JSON; an older plan's folder may end in a separator.
-    auto as = j;
-    as["match_dir"] = plan.Settings.MatchDir;
-    if (nlohmann::json::parse(PlanToJson(plan).dump()) != as) throw noSchedule;
+    // Key order means nothing in JSON; an older plan's folder may end in a
+    // separator. What was not read from the text itself (all but a Swiss or
+    // ladder plan's later rounds, checked above) must be what the plan
+    // makes of it: compared apart from those rounds, which may be thousands.
+    j["match_dir"] = plan.Settings.MatchDir;
+    auto& matches = j["matches"];
+    matches.erase(matches.begin() + static_cast<std::ptrdiff_t>(derived), matches.end());
+    Plan made{plan.Settings, plan.Entrants, plan.Seeds, {}};
+    made.Matches.assign(plan.Matches.begin(), plan.Matches.begin() + static_cast<std::ptrdiff_t>(derived));
+    if (nlohmann::json::parse(PlanToJson(made).dump()) != j) throw noSchedule;
     return plan;
   } catch (const nlohmann::json::exception& e) {
     throw TournamentError(std::string("not a tournament plan: ") + e.what());

@@ -87,6 +87,12 @@ std::string RatingChart(const ReportModel& m, const lang::Texts& t) {
 }
 
 std::string HeadToHead(const ReportModel& m, const lang::Texts& t) {
+  if (m.Cells.empty() && !m.Standings.empty()) {
+    return "<p>" +
+           Arg(EscapeHtml(t.Tr("Report", "Участников %1 — слишком много для таблицы: счёт каждой пары в %2.")),
+               {std::to_string(m.Standings.size()), "<a href=\"head_to_head.csv\">head_to_head.csv</a>"}) +
+           "</p>\n";
+  }
   std::string html = "<table>\n<tr>" + Head(EscapeHtml(t.Tr("Report", "победы-ничьи-поражения, голы")));
   for (const StandingRow& row : m.Standings) html += Head(EscapeHtml(row.Name));
   html += "</tr>\n";

@@ -32,11 +32,17 @@ ReportModel MakeReportModel(const Plan& plan, const Standings& s) {
     for (const auto& [kind, count] : row.Faults) kinds.insert(kind);
   }
   m.FaultKinds.assign(kinds.begin(), kinds.end());
-  for (const StandingRow& a : s.Rows) {
-    m.Cells.emplace_back();
-    for (const StandingRow& b : s.Rows) m.Cells.back().push_back(s.Pairs[a.Entrant][b.Entrant]);
+  if (s.Rows.size() <= HeadToHeadTableMost) {
+    for (const StandingRow& a : s.Rows) {
+      m.Cells.emplace_back();
+      for (const StandingRow& b : s.Rows) m.Cells.back().push_back(s.Pair(a.Entrant, b.Entrant));
+    }
   }
   m.Results = s.Results;
+  for (std::size_t k = 0; k < m.Results.size(); ++k) {
+    m.ResultsOf[m.Results[k].Team1].push_back(k);
+    if (m.Results[k].Team2 != m.Results[k].Team1) m.ResultsOf[m.Results[k].Team2].push_back(k);
+  }
   return m;
 }
 

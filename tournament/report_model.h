@@ -2,6 +2,7 @@
 // (report_html) renders this model and nothing else.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,9 +24,11 @@ struct ReportModel {
   int32_t RoundsPaired = 0;
   std::vector<StandingRow> Standings;  // first to last
   std::vector<std::string> FaultKinds; // every kind some entrant had, sorted
-  // Head to head in standings order: Cells[a][b] is a's record against b.
+  // Head to head in standings order: Cells[a][b] is a's record against b;
+  // empty for a field too large for a table (head_to_head.csv has it all).
   std::vector<std::vector<Record>> Cells;
   std::vector<MatchResult> Results;    // in plan order; Recording is the link
+  std::map<std::string, std::vector<std::size_t>> ResultsOf;  // by entrant name: indices into Results
   // Ids of the recorded matches whose page (OutDir::ViewerName) is there:
   // the others are said to be missing instead of linked.
   std::set<std::string> Pages;
@@ -35,6 +38,9 @@ struct ReportModel {
   }
   int32_t MissingPages() const;
 };
+
+// The most entrants the report shows a head-to-head table for.
+inline constexpr std::size_t HeadToHeadTableMost = 40;
 
 ReportModel MakeReportModel(const Plan& plan, const Standings& standings);
 

@@ -32,7 +32,6 @@ std::string Fixed(double value) {
 Standings ComputeStandings(const Plan& plan, const std::map<std::string, MatchResult>& results) {
   Standings s;
   const auto n = plan.Entrants.size();
-  s.Pairs.assign(n, std::vector<Record>(n));
   std::vector<StandingRow> rows(n);
   for (size_t i = 0; i < n; ++i) {
     rows[i].Entrant = static_cast<int32_t>(i);
@@ -56,7 +55,7 @@ Standings ComputeStandings(const Plan& plan, const std::map<std::string, MatchRe
       StandingRow& row = rows[seat[k]];
       const int32_t scored = r.Sides[k].Goals, conceded = r.Sides[1 - k].Goals;
       Count(row.Games, scored, conceded);
-      Count(s.Pairs[seat[k]][seat[1 - k]], scored, conceded);
+      Count(s.Pairs[{seat[k], seat[1 - k]}], scored, conceded);
       for (const auto& [kind, count] : r.Sides[k].Faults) {
         row.Faults[kind] += count;
         row.FaultCount += count;
@@ -102,14 +101,23 @@ std::string StandingsCsv(const Standings& s) {
 
 std::string HeadToHeadCsv(const Plan& plan, const Standings& s) {
   std::string csv = "name,opponent,played,won,drawn,lost,goals_for,goals_against\n";
+  // Each entrant's opponents in the order of the standings.
+  std::vector<size_t> place(plan.Entrants.size());
+  for (size_t k = 0; k < s.Rows.size(); ++k) place[static_cast<size_t>(s.Rows[k].Entrant)] = k;
+  std::vector<std::vector<std::pair<size_t, const Record*>>> met(plan.Entrants.size());
+  for (const auto& [pair, record] : s.Pairs) {
+    if (pair.first != pair.second && record.Played > 0) {
+      met[static_cast<size_t>(pair.first)].emplace_back(place[static_cast<size_t>(pair.second)], &record);
+    }
+  }
   for (const StandingRow& row : s.Rows) {
-    for (const StandingRow& other : s.Rows) {
-      const Record& r = s.Pairs[row.Entrant][other.Entrant];
-      if (row.Entrant == other.Entrant || r.Played == 0) continue;
-      csv += plan.Entrants[row.Entrant].Name + "," + plan.Entrants[other.Entrant].Name + "," +
-             std::to_string(r.Played) + "," + std::to_string(r.Won) + "," + std::to_string(r.Drawn) + "," +
-             std::to_string(r.Lost) + "," + std::to_string(r.GoalsFor) + "," + std::to_string(r.GoalsAgainst) +
-             "\n";
+    auto& opponents = met[static_cast<size_t>(row.Entrant)];
+    std::sort(opponents.begin(), opponents.end());
+    for (const auto& [at, record] : opponents) {
+      const Record& r = *record;
+      csv += plan.Entrants[row.Entrant].Name + "," + s.Rows[at].Name + "," + std::to_string(r.Played) + "," +
+             std::to_string(r.Won) + "," + std::to_string(r.Drawn) + "," + std::to_string(r.Lost) + "," +
+             std::to_string(r.GoalsFor) + "," + std::to_string(r.GoalsAgainst) + "\n";
     }
   }
   return csv;

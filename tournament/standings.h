@@ -32,7 +32,13 @@ struct StandingRow {
 
 struct Standings {
   std::vector<StandingRow> Rows;           // first to last
-  std::vector<std::vector<Record>> Pairs;  // [a][b]: a's record against b, by plan index
+  // (a, b): a's record against b, by plan index, for the pairs that played
+  // (a field of thousands meets few of its pairs).
+  std::map<std::pair<int32_t, int32_t>, Record> Pairs;
+  Record Pair(int32_t a, int32_t b) const {
+    const auto found = Pairs.find({a, b});
+    return found == Pairs.end() ? Record{} : found->second;
+  }
   std::vector<MatchResult> Results;        // every result that came back, in plan order
   int32_t Scheduled = 0, Played = 0, Failed = 0;
 };

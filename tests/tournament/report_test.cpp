@@ -74,5 +74,25 @@ TEST(ReportHtml, LinksRecordingsShowsFailuresAndFetchesNothing) {
   }
 }
 
+// A large field's head to head is a square of cells too big for a page:
+// up to the table's size it is there, beyond it the report points to the CSV.
+TEST(ReportHtml, HeadToHeadTableOnlyForAFieldThatFits) {
+  for (const std::size_t entrants : {HeadToHeadTableMost, HeadToHeadTableMost + 1}) {
+    std::vector<Entrant> field;
+    for (std::size_t e = 0; e < entrants; ++e) field.push_back({"e" + std::to_string(e), "/e", "0", true, true});
+    Settings settings;
+    settings.Format = Format::Swiss;
+    settings.Rounds = 1;
+    settings.SeedsPerPair = 1;
+    const Plan plan = MakePlan(field, settings);
+    ReportModel model = MakeReportModel(plan, ComputeStandings(plan, {}));
+    model.Lang = "en";
+    const std::string html = ReportHtml(model);
+    const bool table = entrants <= HeadToHeadTableMost;
+    EXPECT_EQ(html.find("<th>won-drawn-lost, goals</th>") != std::string::npos, table) << entrants;
+    EXPECT_EQ(html.find("href=\"head_to_head.csv\"") != std::string::npos, !table) << entrants;
+  }
+}
+
 }  // namespace
 }  // namespace vfoot::tournament

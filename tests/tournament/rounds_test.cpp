@@ -115,10 +115,17 @@ TEST(PairRound, FollowsFromTheMasterSeedAndTheResults) {
   const Plan other = Field(Format::Swiss, 10, 3, 4);
   EXPECT_EQ(PlanToJson(a), PlanToJson(again));
   EXPECT_NE(PlanToJson(a)["matches"], PlanToJson(other)["matches"]);
-  // A round once paired reads back as written.
+  // A round once paired reads back as written; a later round that names
+  // another match, entrant or seed, or says more, is refused.
   std::map<std::string, MatchResult> results;
   const Plan played = PlayedThrough(a, results);
   EXPECT_EQ(PlanToJson(PlanFromJson(PlanToJson(played).dump())), PlanToJson(played));
+  for (const auto& [key, value] : std::vector<std::pair<std::string, nlohmann::ordered_json>>{
+           {"seed", 7}, {"id", "0001"}, {"team1", "nobody"}, {"round", 1}, {"note", "more"}}) {
+    auto tampered = PlanToJson(played);
+    tampered["matches"].back()[key] = value;
+    EXPECT_THROW(PlanFromJson(tampered.dump()), TournamentError) << key;
+  }
 }
 
 // A round is paired only from complete results: a missing or failed match

@@ -58,10 +58,10 @@ TEST_F(StandingsOf, CountsEveryMatchFromBothSides) {
   EXPECT_EQ(a.FaultCount, 4);
   EXPECT_EQ(a.FaultedMatches, 1);
   EXPECT_EQ(Row(s, "c").Games.Played, 3) << "the failed match counts for nobody";
-  const Record& ab = s.Pairs[0][1];
+  const Record ab = s.Pair(0, 1);
   EXPECT_EQ(ab.Played, 2);
   EXPECT_EQ(ab.Won, 1);
-  EXPECT_EQ(s.Pairs[1][0].Lost, 1);
+  EXPECT_EQ(s.Pair(1, 0).Lost, 1);
   // a has 5 points; b and c have 4 each, and c the better goal difference.
   EXPECT_EQ(s.Rows[0].Name, "a");
   EXPECT_EQ(s.Rows[1].Name, "c");
