@@ -13,9 +13,10 @@ namespace vfoot::python {
 namespace {
 
 // How long a free thread watches for what it waits for before it sleeps: a
-// batch is stepped again within microseconds, and a wake-up from sleep (on
-// a busy machine, a wait for a processor) costs far more than that.
-constexpr auto SpinTime = std::chrono::milliseconds(2);
+// batch is stepped again within microseconds, and a wake-up costs about as
+// much; but on a machine with more threads than processors a spinning
+// thread takes the processor from the one it waits for, so not long.
+constexpr auto SpinTime = std::chrono::microseconds(200);
 
 constexpr int IndexBits = 40;
 constexpr uint64_t IndexMask = (uint64_t{1} << IndexBits) - 1;
