@@ -310,6 +310,7 @@ class PyVecMatch {
     const double* t = Commands(turn, "turn", shape_, turnBuffer_);
     const double* a = Commands(accel, "accel", shape_, accelBuffer_);
     {
+      const Busy busy(busy_);
       py::gil_scoped_release free;
       vec_->Step(t, a);
     }
@@ -319,6 +320,7 @@ class PyVecMatch {
 
   py::array Reset() {
     {
+      const Busy busy(busy_);
       py::gil_scoped_release free;
       vec_->Reset();
     }
@@ -338,7 +340,22 @@ class PyVecMatch {
     py::module_::import("numpy").attr("copyto")(rewards_, reward_(self), "casting"_a = "same_kind");
   }
 
+  // The GIL is released while the matches step: a second Python thread
+  // must not step them at the same time.
+  class Busy {
+   public:
+    explicit Busy(bool& flag) : flag_(flag) {
+      if (flag_) throw std::runtime_error("this VecMatch is being stepped by another thread");
+      flag_ = true;
+    }
+    ~Busy() { flag_ = false; }
+
+   private:
+    bool& flag_;
+  };
+
   std::shared_ptr<VecMatch> vec_;
+  bool busy_ = false;  // read and written with the GIL held
   py::object reward_;
   std::vector<double> turnBuffer_, accelBuffer_;
 };
