@@ -1,6 +1,7 @@
 // Tournament throughput: matches per second with one job and with one job
 // per core, measured in the same run. The goal is an efficiency
-// (rate with N jobs / (N x rate with one job)) of at least 0.7.
+// (rate with N jobs / (N x rate with one job)) of at least 0.8 on an idle
+// machine, read beside the machine's own (MachineParallelism).
 //
 // A lone sandboxed match busy-waits on three processors (runner and two
 // hosts); with more matches than that allows, each match keeps to one
@@ -106,6 +107,7 @@ void ReportEfficiency(benchmark::State& state, int32_t jobs, double rate, double
   state.counters["matches/s"] = rate;
   state.counters["matches/s 1 job"] = one;
   state.counters["efficiency"] = one > 0 ? rate / (jobs * one) : 0;
+  state.counters["goal_efficiency_min"] = 0.8;
 }
 
 fs::path Scratch() { return fs::temp_directory_path() / ("vfoot-bench-tournament-" + std::to_string(::getpid())); }
