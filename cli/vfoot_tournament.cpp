@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 #include "cli/tournament_options.h"
@@ -42,6 +43,31 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+// Each entrant's library probed, those that are no regular file left for
+// the checks in order. Sandboxed probes run several at a time (each starts
+// a host and waits for it: a field of thousands would wait minutes one by
+// one); a probe without a host forks a child that loads the library, which
+// only a process of one thread may do.
+std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, const std::string& host) {
+  std::vector<t::LibraryProbe> probes(entrants.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < entrants.size();) {
+      std::error_code error;
+      if (fs::is_regular_file(entrants[k].Library, error)) probes[k] = t::ProbeLibrary(entrants[k].Library, host);
+    }
+  };
+  const size_t count = host.empty() ? 1 : std::min(entrants.size(), std::max<size_t>(t::UsableCpus().size(), 1));
+  if (count <= 1) {
+    work();
+    return probes;
+  }
+  std::vector<std::thread> workers;
+  for (size_t w = 0; w < count; ++w) workers.emplace_back(work);
+  for (std::thread& w : workers) w.join();
+  return probes;
+}
+
 // Every entrant is looked at before the first match: a library that does not
 // load or plays neither side ends the tournament here, naming it.
 std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
@@ -52,13 +78,15 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   // child of ours; the others in the agent sandbox, as they will play.
   const std::string host =
       o.InProcess ? "" : vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
-  for (t::Entrant& e : entrants) {
+  const std::vector<t::LibraryProbe> probes = ProbeAll(entrants, host);
+  for (size_t k = 0; k < entrants.size(); ++k) {
+    t::Entrant& e = entrants[k];
     std::error_code error;
     const std::string what = "entrant " + e.Name + ": " + e.Library;
     if (fs::is_directory(e.Library, error)) throw t::TournamentError(what + " is a folder, not a library");
     if (!fs::exists(e.Library, error)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
     if (!fs::is_regular_file(e.Library, error)) throw t::TournamentError(what + " is not a regular file");
-    const t::LibraryProbe probe = t::ProbeLibrary(e.Library, host);
+    const t::LibraryProbe& probe = probes[k];
     if (!probe.Loadable) throw t::TournamentError(what + " is not a loadable library: " + probe.Error);
     if (!probe.Team1 && !probe.Team2) throw t::TournamentError(what + " exports neither Team1_Agent nor Team2_Agent");
     e.Team1 = probe.Team1;
