@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ clang cmake ninja-build make pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   qt6-tools-dev qt6-l10n-tools
+  help2man lintian file
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libclang-rt-14-dev
   fonts-dejavu-core

@@ -26,14 +26,18 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
       "use seed S instead of the one in arg.cfg, so that the window plays the match\n"
       "vfoot-match --seed S plays; 0 takes a seed from the clock (printed as \"vfoot: seed N\")");
   vfoot::options::AddTeamOptions(*app, options.Team1Library, options.Team2Library);
-  app->add_option("--real-time", options.RealTime,
-                  "play one tick per 0.05 s of wall time, times N (default 1; write --real-time=N\n"
-                  "before DIR); the speed factor edit then multiplies real time, and a replay plays\n"
-                  "at xN")
-      ->type_name("[=N]")
-      ->expected(0, 1)
-      ->default_str("1")
-      ->transform(vfoot::options::WholeNumber(1, std::numeric_limits<int32_t>::max()));
+  auto* realTime =
+      app->add_option("--real-time", options.RealTime,
+                      "play one tick per 0.05 s of wall time, times N (default 1; write --real-time=N\n"
+                      "before DIR); the speed factor edit then multiplies real time, and a replay plays\n"
+                      "at xN")
+          ->type_name("[=N]")
+          ->expected(0, 1)
+          ->transform(vfoot::options::WholeNumber(1, std::numeric_limits<int32_t>::max()));
+  // Given without a value: real time itself.
+  app->final_callback([&options, realTime] {
+    if (realTime->count() > 0 && !options.RealTime) options.RealTime = 1;
+  });
   vfoot::options::AddLanguageOption(*app, options.Lang, "the window's texts");
   auto* record = app->add_option("--record", options.Record, "write the match as it is played to the recording FILE")
                      ->type_name("FILE");
@@ -47,10 +51,6 @@ std::unique_ptr<CLI::App> MakeWindowApp(WindowOptions& options) {
       ->excludes("--team2");
   return app;
 }
-
-}  // namespace vfoot::ui
-
-namespace vfoot::ui {
 
 PlaySettings LivePlay(const WindowOptions& options) {
   PlaySettings play;

@@ -6,12 +6,14 @@
 #     that include "vfoot_agent.h". Written with VFOOT_AGENT_BOTH, the one
 #     library exports Team1_Agent and Team2_Agent and plays either side.
 #
-#   vfoot_add_match(NAME TEAM1 <agent> TEAM2 <agent> [ARGS <vfoot-match options>...])
+#   vfoot_add_match(NAME TEAM1 <agent> TEAM2 <agent> [ARGS <vfoot-match options>...]
+#                   [WINDOW_ARGS <vfoot options>...])
 #     A target NAME that assembles a match folder NAME/ in the build folder
 #     (the default match's configuration and bitmaps, the two agents as
 #     Team1.dll and Team2.dll) and plays it with vfoot-match. An agent is a
 #     target of vfoot_add_agent or the path of a library file, such as
-#     ${VFOOT_EXAMPLE_TEAM}. A target NAME-window shows the match instead.
+#     ${VFOOT_EXAMPLE_TEAM}. A target NAME-window shows the match instead,
+#     with WINDOW_ARGS.
 include_guard(GLOBAL)
 
 function(vfoot_add_agent name)
@@ -42,7 +44,7 @@ function(_vfoot_agent_file agent out)
 endfunction()
 
 function(vfoot_add_match name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEAM1;TEAM2" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEAM1;TEAM2" "ARGS;WINDOW_ARGS")
   if(NOT arg_TEAM1 OR NOT arg_TEAM2)
     message(FATAL_ERROR "vfoot_add_match(${name}): give TEAM1 <agent> and TEAM2 <agent>")
   endif()
@@ -63,9 +65,10 @@ function(vfoot_add_match name)
     ${assemble}
     COMMAND vfoot::vfoot-match "${dir}" ${arg_ARGS}
     USES_TERMINAL
+    VERBATIM
     COMMENT "Playing ${arg_TEAM1} against ${arg_TEAM2} in ${dir}")
   if(TARGET vfoot::vfoot)
-    add_custom_target(${name}-window ${assemble} COMMAND vfoot::vfoot "${dir}" USES_TERMINAL)
+    add_custom_target(${name}-window ${assemble} COMMAND vfoot::vfoot "${dir}" ${arg_WINDOW_ARGS} USES_TERMINAL VERBATIM)
   endif()
   foreach(agent ${arg_TEAM1} ${arg_TEAM2})
     if(TARGET ${agent})
