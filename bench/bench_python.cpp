@@ -19,6 +19,7 @@
 
 #include "python/engine.h"
 #include "python/thread_pool.h"
+#include "python/vec_match.h"
 
 namespace py = pybind11;
 
@@ -76,6 +77,7 @@ def read_whole():
 
 struct Best {
   double CppOneThread = 0;  // ticks per second
+  double CppAllThreads = 0;
   double FromPython = 0;
   double CppTick = 0;       // seconds per call
   double PythonStep = 0;
@@ -134,60 +136,65 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void CppOneThread(benchmark::State& state) {
-  Engines& e = TheEngines();
+// One C++ thread stepping the batch's matches, engine by engine.
+double OneThreadRun(Engines& e) {
   const std::size_t k = static_cast<std::size_t>(e.Steered);
-  for (auto _ : state) {
-    e.Reset();
-    const auto start = std::chrono::steady_clock::now();
-    for (int s = 0; s < BatchSteps; ++s) {
-      for (std::size_t i = 0; i < e.All.size(); ++i) e.All[i]->Tick(e.Turn.data() + i * k, e.Accel.data() + i * k, nullptr);
-    }
-    const double seconds = Seconds(start);
-    state.SetIterationTime(seconds);
-    best.CppOneThread = std::max(best.CppOneThread, Matches * BatchSteps / seconds);
+  e.Reset();
+  const auto start = std::chrono::steady_clock::now();
+  for (int s = 0; s < BatchSteps; ++s) {
+    for (std::size_t i = 0; i < e.All.size(); ++i) e.All[i]->Tick(e.Turn.data() + i * k, e.Accel.data() + i * k, nullptr);
   }
-  state.counters["ticks/s"] = best.CppOneThread;
+  return Seconds(start);
 }
-BENCHMARK(CppOneThread)->Name("VecMatch1024/one_cpp_thread")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void FromPython(benchmark::State& state) {
-  py::object batch = Main().attr("batch");
+// The batch stepped from C++ on every thread, without Python: what the
+// Python loop adds is the difference to the run from Python.
+double AllThreadsRun(python::VecMatch& vec, const Engines& e) {
+  vec.Reset();
+  const auto start = std::chrono::steady_clock::now();
+  for (int s = 0; s < BatchSteps; ++s) vec.Step(e.Turn.data(), e.Accel.data());
+  return Seconds(start);
+}
+
+// The three ways take turns within each iteration, so that a busy machine
+// slows them alike; the counters give each one's best.
+void Batch(benchmark::State& state) {
+  Engines& e = TheEngines();
+  python::VecSetup setup;
+  setup.Match.Folder = VFOOT_MATCH_DIR;
+  setup.Count = Matches;
+  for (int i = 0; i < Matches; ++i) setup.Seeds.push_back(i + 1);
+  setup.Threads = python::UsableProcessors();
+  python::VecMatch vec(setup);
+  py::object fromPython = Main().attr("batch");
+  constexpr double Ticks = static_cast<double>(Matches) * BatchSteps;
   for (auto _ : state) {
-    const double seconds = batch(BatchSteps).cast<double>();
-    state.SetIterationTime(seconds);
-    best.FromPython = std::max(best.FromPython, Matches * BatchSteps / seconds);
+    best.CppOneThread = std::max(best.CppOneThread, Ticks / OneThreadRun(e));
+    best.CppAllThreads = std::max(best.CppAllThreads, Ticks / AllThreadsRun(vec, e));
+    best.FromPython = std::max(best.FromPython, Ticks / fromPython(BatchSteps).cast<double>());
   }
-  state.counters["ticks/s"] = best.FromPython;
+  state.counters["one_cpp_thread"] = best.CppOneThread;
+  state.counters["cpp_all_threads"] = best.CppAllThreads;
+  state.counters["from_python"] = best.FromPython;
   state.counters["threads"] = best.Threads;
 }
-BENCHMARK(FromPython)->Name("VecMatch1024/from_python_all_threads")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Batch)->Name("VecMatch1024/ticks_per_s")->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void CppTick(benchmark::State& state) {
+void Single(benchmark::State& state) {
   Engines& e = TheEngines();
   python::Engine& one = *e.All[0];
+  py::object fromPython = Main().attr("single");
   for (auto _ : state) {
     one.Reset(1);
     const auto start = std::chrono::steady_clock::now();
     for (int s = 0; s < SingleSteps; ++s) one.Tick(e.Turn.data(), e.Accel.data(), nullptr);
-    const double seconds = Seconds(start);
-    state.SetIterationTime(seconds);
-    KeepLeast(best.CppTick, seconds / SingleSteps);
+    KeepLeast(best.CppTick, Seconds(start) / SingleSteps);
+    KeepLeast(best.PythonStep, fromPython(SingleSteps).cast<double>() / SingleSteps);
   }
-  state.counters["us/tick"] = best.CppTick * 1e6;
+  state.counters["cpp_us"] = best.CppTick * 1e6;
+  state.counters["python_us"] = best.PythonStep * 1e6;
 }
-BENCHMARK(CppTick)->Name("Match/tick_from_cpp")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void PythonStep(benchmark::State& state) {
-  py::object single = Main().attr("single");
-  for (auto _ : state) {
-    const double seconds = single(SingleSteps).cast<double>();
-    state.SetIterationTime(seconds);
-    KeepLeast(best.PythonStep, seconds / SingleSteps);
-  }
-  state.counters["us/tick"] = best.PythonStep * 1e6;
-}
-BENCHMARK(PythonStep)->Name("Match/step_from_python")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Single)->Name("Match/us_per_tick")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void ReadWholeRecording(benchmark::State& state) {
   py::object read = Main().attr("read_whole");
@@ -218,6 +225,10 @@ int main(int argc, char** argv) {
                 "ratio %.2f = %.2f x cores (goal 0.7 x %d cores: %.3g ticks/s, %s)\n",
                 vfoot::Matches, best.Threads, best.FromPython, best.CppOneThread, best.FromPython / best.CppOneThread,
                 best.FromPython / best.CppOneThread / cores, cores, goal, best.FromPython >= goal ? "met" : "NOT met");
+  }
+  if (best.CppAllThreads > 0 && best.FromPython > 0) {
+    std::printf("the same batch stepped from C++ on %d threads: %.3g ticks/s; Python's share of a step: %.0f %%\n",
+                cores, best.CppAllThreads, 100.0 * std::max(0.0, 1.0 - best.FromPython / best.CppAllThreads));
   }
   if (best.CppTick > 0 && best.PythonStep > 0) {
     std::printf("Match.step from Python: %.2f us per tick; from C++: %.2f us; ratio %.2f (goal at most 2)\n",
