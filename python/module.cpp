@@ -186,8 +186,8 @@ class PyMatch {
 
   int32_t Step(const py::handle turn, const py::handle accel, const py::handle labels) {
     if (engine_->Over()) throw py::value_error("the match is over: call reset() to play another");
-    const double* t = Commands(turn, "turn", shape_, turnBuffer_);
-    const double* a = Commands(accel, "accel", shape_, accelBuffer_);
+    const double* t = turn.is_none() ? Zeros() : Commands(turn, "turn", shape_, turnBuffer_);
+    const double* a = accel.is_none() ? Zeros() : Commands(accel, "accel", shape_, accelBuffer_);
     const char* l = labels.is_none() ? nullptr : Labels(labels);
     const TickResult result = engine_->Tick(t, a, l);
     Refresh();
@@ -231,6 +231,11 @@ class PyMatch {
  private:
   void Refresh() { engine_->WriteBodies(rows_->data()); }
 
+  const double* Zeros() {
+    zeros_.assign(static_cast<std::size_t>(Steered()), 0.0);
+    return zeros_.data();
+  }
+
   const char* Labels(const py::handle labels) {
     const std::size_t k = static_cast<std::size_t>(Steered());
     const py::sequence items = py::reinterpret_borrow<py::sequence>(labels);
@@ -255,7 +260,7 @@ class PyMatch {
   std::vector<py::ssize_t> shape_;  // of the commands
   std::shared_ptr<std::vector<BodyRow>> rows_;
   py::array bodies_;
-  std::vector<double> turnBuffer_, accelBuffer_;
+  std::vector<double> turnBuffer_, accelBuffer_, zeros_;
   std::vector<char> labelBuffer_;
   std::array<std::unique_ptr<Picture>, 3> pictures_;
 };
@@ -432,13 +437,15 @@ AgentError for a library that cannot be played.)doc")
       .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
            "folder"_a = py::none(), "seed"_a = py::none(), "team1"_a = py::none(), "team2"_a = py::none(),
            "sandbox"_a = false)
-      .def("step", &PyMatch::Step, "turn"_a, "accel"_a, "labels"_a = py::none(), R"doc(
+      .def("step", &PyMatch::Step, "turn"_a = py::none(), "accel"_a = py::none(), "labels"_a = py::none(), R"doc(
 Plays one tick of 0.05 s.
 
 turn, accel: one command per Python-steered robot (team 1's first, in body
 order), in the units agents use: radians per step and units per step per
-step (negative brakes). Shape (steered,), real numbers; a NaN or infinite
-command gives its robot zero commands and counts as a `non_finite` fault.
+step (negative brakes). Shape (steered,), real numbers; None: 0.0 for every
+steered robot (so step() plays a match of two library teams). A NaN or
+infinite command gives its robot zero commands and counts as a `non_finite`
+fault.
 labels: optionally five bytes (str or bytes) per steered robot, shown
 beside it and kept in the state.
 Returns 0, 1 (right goal: team 1 scored) or 2 (left goal: team 2 scored).

@@ -24,7 +24,7 @@ def record_example(path: str, ticks: int) -> None:
     m = vfoot.Match(seed=3, team1=team, team2=team)
     m.record(path)
     for _ in range(ticks):
-        m.step(np.zeros(0), np.zeros(0))
+        m.step()
     m.stop_recording()
 
 

@@ -20,7 +20,10 @@ class Match:
         sandbox: bool = False,
     ) -> None: ...
     def step(
-        self, turn: _Commands, accel: _Commands, labels: Optional[Sequence[Union[str, bytes]]] = None
+        self,
+        turn: Optional[_Commands] = None,
+        accel: Optional[_Commands] = None,
+        labels: Optional[Sequence[Union[str, bytes]]] = None,
     ) -> int:
         """One tick; returns 0, 1 (team 1 scored) or 2 (team 2 scored)."""
     def reset(self, seed: Optional[int] = None) -> None:

@@ -25,7 +25,7 @@ def test_library_teams_in_process_and_sandboxed_give_the_runners_state(example_l
         m = vfoot.Match(seed=11, team1=example_library, team2=example_library, sandbox=sandbox)
         assert m.steered == 0
         for _ in range(200):
-            m.step(np.zeros(0), np.zeros(0))
+            m.step()
         assert m.state_hash() == expected, f"sandbox={sandbox}"
 
 
