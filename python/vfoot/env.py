@@ -39,10 +39,12 @@ class Box:
         self.dtype = np.dtype(dtype)
 
     def contains(self, x) -> bool:
+        """Whether x has the box's shape and lies within its bounds."""
         x = np.asarray(x)
         return x.shape == self.shape and bool(np.all(x >= self.low) and np.all(x <= self.high))
 
     def sample(self, rng: Optional[np.random.Generator] = None) -> np.ndarray:
+        """A point of the box, uniform where the bounds are finite (in [-1, 1] where not)."""
         rng = rng or np.random.default_rng()
         low = np.where(np.isfinite(self.low), self.low, -1.0)
         high = np.where(np.isfinite(self.high), self.high, 1.0)
@@ -149,6 +151,7 @@ class FootballEnv:
         return self.match.render(labels=1)
 
     def close(self) -> None:
+        """Nothing to release (for the conventions' sake)."""
         pass
 
     def _info(self, goal: int, non_finite: int) -> dict:
@@ -201,6 +204,8 @@ class FootballParallelEnv:
         return {a: obs for a in self.agents}, {a: {} for a in self.agents}
 
     def step(self, actions: Dict[str, Any]):
+        """One tick with each agent's (turn, accel); dicts of observations, rewards,
+        terminations, truncations and infos."""
         if not self.agents:
             raise ValueError("the match is over: call reset() to play another")
         self._turn[:] = 0.0
@@ -227,9 +232,11 @@ class FootballParallelEnv:
         return result
 
     def render(self) -> np.ndarray:
+        """The field as an RGB array, robot numbers beside the robots."""
         return self.match.render(labels=1)
 
     def close(self) -> None:
+        """Nothing to release (for the conventions' sake)."""
         pass
 
 
@@ -266,6 +273,7 @@ class VecFootballEnv:
         return self.vec.reset(), self._info()
 
     def step(self, actions):
+        """One tick of every match with actions (num_envs, robots, 2)."""
         a = _action(actions, (self.num_envs, self.robots, 2), "actions")
         np.copyto(self._turn[:, : self.robots], a[:, :, 0], casting="unsafe")
         np.copyto(self._accel[:, : self.robots], a[:, :, 1], casting="unsafe")
@@ -273,6 +281,7 @@ class VecFootballEnv:
         return obs, rewards, terminated, truncated, self._info()
 
     def close(self) -> None:
+        """Nothing to release (for the conventions' sake)."""
         pass
 
     def _info(self) -> dict:
