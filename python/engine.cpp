@@ -111,6 +111,8 @@ Engine::~Engine() {
 }
 
 void Engine::SeatSteered() {
+  // Room for the goals of any real match, so that a tick allocates nothing.
+  goals_.reserve(256);
   const int32_t k = RobotsPerTeam();
   steeredRobots_.clear();
   for (int t = 0; t < 2; ++t) {
