@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
-
-#include "config/find_file.h"
 
 namespace vfoot {
 namespace {
@@ -69,34 +66,6 @@ AgentKind KindOfAgentFile(const std::filesystem::path& path) {
   if (Lower(path.extension().string()) == ".py") return AgentKind::Python;
   if (Head(path, 2) == "#!" || IsExecutableElf(path)) return AgentKind::Program;
   return AgentKind::Library;
-}
-
-std::string FullAgentSpelling(const std::string& text) {
-  auto command = ParseInterpreterCommand(text);
-  if (!command) return FullPath(text).string();
-  std::string& interpreter = command->Words.front();
-  if (interpreter.find('/') == std::string::npos) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t from = 0; from <= folders.size();) {
-      const std::size_t to = std::min(folders.find(':', from), folders.size());
-      const std::filesystem::path candidate = std::filesystem::path(folders.substr(from, to - from)) / interpreter;
-      if (to > from && access(candidate.c_str(), X_OK) == 0) {
-        interpreter = FullPath(candidate).string();
-        break;
-      }
-      from = to + 1;
-    }
-  } else {
-    interpreter = FullPath(interpreter).string();
-  }
-  std::error_code error;
-  for (std::size_t k = 1; k < command->Words.size(); ++k) {
-    if (std::filesystem::exists(command->Words[k], error)) command->Words[k] = FullPath(command->Words[k]).string();
-  }
-  std::string spelled = command->Name + "=";
-  for (std::size_t k = 0; k < command->Words.size(); ++k) spelled += (k ? " " : "") + command->Words[k];
-  return spelled;
 }
 
 std::optional<std::string> ProgramProblem(const std::vector<std::string>& words) {

@@ -26,12 +26,6 @@ const char* AgentKindName(AgentKind kind);
 // loader then says what it is not).
 AgentKind KindOfAgentFile(const std::filesystem::path& path);
 
-// A team's agent as given on a command line, spelt so that it means the
-// same from any folder: a path made absolute (FullPath), or an interpreter
-// command whose interpreter is found on PATH when given by name alone and
-// whose arguments naming files are made absolute.
-std::string FullAgentSpelling(const std::string& text);
-
 // Why the program `words` (words[0] the file run) cannot be started, or
 // nullopt when it can: a file that is missing or not a regular file, has no
 // run bit, or is a script whose interpreter ("#!") is missing.

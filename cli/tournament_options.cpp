@@ -1,5 +1,7 @@
 #include "cli/tournament_options.h"
 
+#include "config/interpreter_command.h"
+
 #include "options/command_line.h"
 #include "options/language_option.h"
 #include "options/match_folder.h"
@@ -107,6 +109,7 @@ std::string MissingLibrary(const TournamentOptions& o) {
   for (const std::string& argument : o.Entrants) {
     try {
       const tournament::Entrant entrant = tournament::ParseEntrant(argument);
+      if (vfoot::ParseInterpreterCommand(entrant.Library)) continue;  // its files are the probe's to check
       if (const std::string problem = vfoot::options::FileProblem(entrant.Library, "an agent library file");
           !problem.empty()) {
         return "entrant " + entrant.Name + ": " + problem;

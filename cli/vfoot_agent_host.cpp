@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfoot-agent-host: %s\n", e.what());
     return 1;
   }
-  const auto result = vfoot::sandbox::ProbeLibrary(self, probe, limit, sandbox);
-  nlohmann::ordered_json line = {{"library", vfoot::Printable(probe)}, {"loadable", result.Loadable},
+  const auto result = vfoot::sandbox::ProbeAgent(self, probe, limit, sandbox);
+  nlohmann::ordered_json line = {{"library", vfoot::Printable(probe)}, {"kind", result.Kind},
+                                 {"loadable", result.Loadable},
                                  {"team1", result.Team1},               {"team2", result.Team2},
                                  {"error", result.Error}};
   std::printf("%s\n", line.dump().c_str());

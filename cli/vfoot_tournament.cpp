@@ -11,6 +11,8 @@
 
 #include "cli/tournament_options.h"
 #include "cli/tournament_pages.h"
+#include "agents/agent_kind.h"
+#include "config/interpreter_command.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
 #include "options/program_path.h"
@@ -51,10 +53,20 @@ std::string Seconds(double seconds) {
 std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, const std::string& host) {
   std::vector<t::LibraryProbe> probes(entrants.size());
   std::atomic<size_t> next{0};
+  // A Python agent or a program is always probed in the sandbox: only a
+  // library can be loaded in a child of ours.
+  const std::string sandboxHost = vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
   auto work = [&] {
     for (size_t k; (k = next++) < entrants.size();) {
+      const std::string& agent = entrants[k].Library;
       std::error_code error;
-      if (fs::is_regular_file(entrants[k].Library, error)) probes[k] = t::ProbeLibrary(entrants[k].Library, host);
+      if (vfoot::ParseInterpreterCommand(agent)) {
+        probes[k] = t::ProbeLibrary(agent, sandboxHost);
+      } else if (vfoot::KindOfAgentFile(agent) != vfoot::AgentKind::Library) {
+        probes[k] = t::ProbeLibrary(agent, sandboxHost);
+      } else if (fs::is_regular_file(agent, error)) {
+        probes[k] = t::ProbeLibrary(agent, host);
+      }
     }
   };
   const size_t count = host.empty() ? 1 : std::min(entrants.size(), std::max<size_t>(t::UsableCpus().size(), 1));
@@ -83,11 +95,23 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
     t::Entrant& e = entrants[k];
     std::error_code error;
     const std::string what = "entrant " + e.Name + ": " + e.Library;
-    if (fs::is_directory(e.Library, error)) throw t::TournamentError(what + " is a folder, not a library");
-    if (!fs::exists(e.Library, error)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
-    if (!fs::is_regular_file(e.Library, error)) throw t::TournamentError(what + " is not a regular file");
+    // A folder plays when it is a Python agent's; an interpreter command is
+    // the probe's to try.
+    const bool command = vfoot::ParseInterpreterCommand(e.Library).has_value();
+    if (!command) {
+      if (fs::is_directory(e.Library, error) && !fs::is_regular_file(fs::path(e.Library) / "agent.py", error)) {
+        throw t::TournamentError(what + " is a folder, not a library or a Python agent (no agent.py in it)");
+      }
+      if (!fs::exists(e.Library, error)) throw t::TournamentError("entrant " + e.Name + ": no file " + e.Library);
+      if (!fs::is_regular_file(e.Library, error) && !fs::is_directory(e.Library, error)) {
+        throw t::TournamentError(what + " is not a regular file");
+      }
+    }
     const t::LibraryProbe& probe = probes[k];
-    if (!probe.Loadable) throw t::TournamentError(what + " is not a loadable library: " + probe.Error);
+    if (!probe.Loadable) {
+      throw t::TournamentError(what + (probe.Kind == "library" ? " is not a loadable library: " : " cannot play: ") +
+                               probe.Error);
+    }
     if (!probe.Team1 && !probe.Team2) throw t::TournamentError(what + " exports neither Team1_Agent nor Team2_Agent");
     e.Team1 = probe.Team1;
     e.Team2 = probe.Team2;
@@ -95,7 +119,7 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
       Say("entrant " + e.Name + " exports only " + (e.Team1 ? "Team1_Agent" : "Team2_Agent") +
           ": it plays only as team " + (e.Team1 ? "1" : "2"));
     }
-    e.Sha256 = t::Sha256OfFile(e.Library);
+    e.Sha256 = t::Sha256OfAgent(e.Library);
   }
   return entrants;
 }

@@ -19,4 +19,10 @@ struct InterpreterCommand {
 };
 std::optional<InterpreterCommand> ParseInterpreterCommand(const std::string& text);
 
+// A team's agent as given on a command line, spelt so that it means the
+// same from any folder: a path made absolute (FullPath), or an interpreter
+// command whose interpreter is found on PATH when given by name alone and
+// whose arguments naming files are made absolute.
+std::string FullAgentSpelling(const std::string& text);
+
 }  // namespace vfoot

@@ -2,7 +2,13 @@
 
 #include "config/printable.h"
 #include "sandbox/host_process.h"
+#include "agents/agent_kind.h"
+#include "agents/agents.h"
+#include "pyagent/interpreter.h"
 #include "sandbox/library_host.h"
+#include "sandbox/program_host.h"
+#include "sandbox/python_agent_files.h"
+#include "stdio/program_agent.h"
 
 namespace vfoot::sandbox {
 namespace {
@@ -12,6 +18,101 @@ constexpr uint64_t ProbeMemoryBytes = uint64_t{1} << 30;
 constexpr uint32_t ProbeProcesses = 16;
 
 }  // namespace
+
+namespace {
+
+constexpr int64_t Million = 1000000;
+
+ProbeResult ProbePython(const std::filesystem::path& program, const std::filesystem::path& agent,
+                        int64_t limitMilliseconds, const SandboxChoice& sandbox) {
+  ProbeResult result;
+  result.Kind = "python";
+  const auto sealed = SealPythonAgent(agent, result.Error);
+  if (!sealed) {
+    result.Error = Printable(result.Error);
+    return result;
+  }
+  const auto programs = program.parent_path();
+  HostSpec spec;
+  spec.Root = PythonHostRoot({programs / pyagent::PythonHostProgramName, pyagent::SdkFolderBeside(programs), 0, 0,
+                              0, 0},
+                             *sealed);
+  spec.Weak = sandbox.Weak;
+  spec.Bubblewrap = sandbox.Bubblewrap;
+  spec.MemoryBytes = uint64_t{1} << 30;
+  spec.CpuSeconds = static_cast<uint64_t>((limitMilliseconds + 999) / 1000);
+  HostProcess host;
+  if (!host.Start(spec, result.Error)) return result;
+  switch (host.WaitReady(limitMilliseconds * Million)) {
+    case HostStart::Ready:
+      result.Loadable = result.Team1 = result.Team2 = true;
+      break;
+    case HostStart::LoadFailed:
+      result.Error = Printable(host.LoadError());
+      break;
+    case HostStart::Died:
+      result.Error = "the agent ended its host while loading: " + DescribeEnd(host.Status());
+      break;
+    case HostStart::TimedOut:
+      result.Error = "loading took longer than " + std::to_string(limitMilliseconds) + " ms";
+      break;
+  }
+  return result;
+}
+
+ProbeResult ProbeProgram(const TeamFiles& files, int64_t limitMilliseconds, const SandboxChoice& sandbox) {
+  ProbeResult result;
+  result.Kind = "program";
+  if (const auto problem = ProgramProblem(files.Words[0])) {
+    result.Error = Printable(*problem);
+    return result;
+  }
+  stdio::ProgramCommand command;
+  command.Argv = files.Words[0];
+  for (std::size_t k = command.Argv.size() > 1 ? 1 : 0; k < command.Argv.size(); ++k) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(command.Argv[k], error)) command.Files.emplace_back(command.Argv[k]);
+  }
+  command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
+                       .parent_path();
+  LockedDownLauncher launcher(sandbox, {uint64_t{1} << 30, 16});
+  std::string digest;
+  if (!launcher.Seal(command, digest, result.Error)) {
+    result.Error = Printable(result.Error);
+    return result;
+  }
+  stdio::ProgramSettings settings;
+  settings.CallLimitMilliseconds = limitMilliseconds;
+  settings.TeamCpuSeconds = static_cast<double>((limitMilliseconds + 999) / 1000);
+  stdio::ProgramAgent agent(settings, command, launcher, 1, -1);
+  agent.BeginStart();
+  if (!agent.FinishStart(result.Error)) {
+    result.Error = Printable(result.Error);
+    return result;
+  }
+  if (const auto fault = agent.StartFault()) {
+    result.Error = *fault == FaultKind::TimeLimit ? "it said no hello within " + std::to_string(limitMilliseconds) + " ms"
+                   : *fault == FaultKind::HostDied ? "it ended before its hello"
+                                                   : "it began with something else than the agent protocol's hello";
+    return result;
+  }
+  result.Loadable = result.Team1 = result.Team2 = true;
+  return result;
+}
+
+}  // namespace
+
+ProbeResult ProbeAgent(const std::filesystem::path& program, const std::string& agent, int64_t limitMilliseconds,
+                       const SandboxChoice& sandbox) {
+  // As a team is given it: paths made absolute, the interpreter found.
+  const TeamFiles files = FindTeamFiles("", {std::filesystem::path(FullAgentSpelling(agent)), std::nullopt});
+  switch (files.Kind[0]) {
+    case AgentKind::Python: return ProbePython(program, *files.Path[0], limitMilliseconds, sandbox);
+    case AgentKind::Program: return ProbeProgram(files, limitMilliseconds, sandbox);
+    case AgentKind::Library: break;
+  }
+  return ProbeLibrary(program, agent, limitMilliseconds, sandbox);
+}
 
 ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
                          int64_t limitMilliseconds, const SandboxChoice& sandbox) {

@@ -13,6 +13,7 @@
 namespace vfoot::sandbox {
 
 struct ProbeResult {
+  std::string Kind = "library";  // "library", "python", "program"
   bool Loadable = false;
   bool Team1 = false;  // exports Team1_Agent
   bool Team2 = false;  // exports Team2_Agent
@@ -23,5 +24,13 @@ struct ProbeResult {
 // `sandbox`, allowing it `limitMilliseconds` of wall time.
 ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesystem::path& library,
                          int64_t limitMilliseconds, const SandboxChoice& sandbox);
+
+// Any agent as a team would be given it (FindTeamFiles): a library as
+// ProbeLibrary; a Python agent imported in vfoot-python-host (beside
+// `program`), which plays either side once it imports; a program started
+// locked down, which is loadable when it says the agent protocol's hello
+// in time, and then plays either side too.
+ProbeResult ProbeAgent(const std::filesystem::path& program, const std::string& agent, int64_t limitMilliseconds,
+                       const SandboxChoice& sandbox);
 
 }  // namespace vfoot::sandbox

@@ -99,7 +99,7 @@ bool LockedDownLauncher::Seal(const stdio::ProgramCommand& command, std::string&
     auto& copy = sealed_[file.string()];
     if (!copy) copy = SealedFile::Make(file, problem);
     if (!copy) return false;
-    digests.emplace_back(file.string(), copy->Sha256());
+    digests.emplace_back(file.filename().string(), copy->Sha256());
   }
   sha256 = digest::FilesSha256(digests).value_or("");
   return true;

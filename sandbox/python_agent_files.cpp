@@ -1,5 +1,6 @@
 #include "sandbox/python_agent_files.h"
 
+#include "digest/agent_digest.h"
 #include "digest/sha256.h"
 
 namespace vfoot::sandbox {
@@ -14,26 +15,13 @@ std::unique_ptr<SealedPythonAgent> SealPythonAgent(const std::filesystem::path& 
   auto sealed = std::make_unique<SealedPythonAgent>();
   std::error_code error;
   sealed->Agent = std::filesystem::absolute(agent, error).lexically_normal();
-  std::vector<std::filesystem::path> files;
-  if (!std::filesystem::is_directory(sealed->Agent, error)) {
-    files.push_back(sealed->Agent);
-  } else {
-    std::filesystem::recursive_directory_iterator walk(sealed->Agent, error), end;
-    for (; !error && walk != end; walk.increment(error)) {
-      if (walk->is_directory(error) && walk->path().filename() == "__pycache__") {
-        walk.disable_recursion_pending();
-      } else if (walk->is_regular_file(error)) {
-        files.push_back(walk->path());
-      }
-      if (files.size() > MaxPythonAgentFiles) {
-        problem = sealed->Agent.string() + " holds more than " + std::to_string(MaxPythonAgentFiles) + " files";
-        return nullptr;
-      }
-    }
-    if (error) {
-      problem = sealed->Agent.string() + ": " + error.message();
-      return nullptr;
-    }
+  std::vector<std::filesystem::path> files = {sealed->Agent};
+  if (std::filesystem::is_directory(sealed->Agent, error)) {
+    files = digest::AgentFolderFiles(sealed->Agent, MaxPythonAgentFiles);
+  }
+  if (files.size() > MaxPythonAgentFiles) {
+    problem = sealed->Agent.string() + " holds more than " + std::to_string(MaxPythonAgentFiles) + " files";
+    return nullptr;
   }
   std::vector<std::pair<std::string, std::string>> digests;
   uint64_t bytes = 0;

@@ -18,7 +18,7 @@ namespace vfoot::sandbox {
 struct SealedPythonAgent {
   std::filesystem::path Agent;  // the file or folder, absolute
   std::vector<std::unique_ptr<SealedFile>> Files;
-  std::string Sha256;  // of the file, or of the folder's files (FilesSha256)
+  std::string Sha256;  // of the file, or of the folder's files named by their places in it (FilesSha256)
 };
 
 // At most this many files, and bytes in all, are read from a folder.
@@ -26,7 +26,7 @@ inline constexpr std::size_t MaxPythonAgentFiles = 4096;
 inline constexpr uint64_t MaxPythonAgentBytes = uint64_t{1} << 30;
 
 // nullptr with the reason when a file cannot be read or the folder holds
-// too much. Folders named __pycache__ are left out.
+// too much.
 std::unique_ptr<SealedPythonAgent> SealPythonAgent(const std::filesystem::path& agent, std::string& problem);
 
 struct PythonHostCall {

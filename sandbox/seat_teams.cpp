@@ -6,6 +6,7 @@
 
 #include "config/find_file.h"
 #include "config/printable.h"
+#include "digest/agent_digest.h"
 #include "digest/sha256.h"
 #include "pyagent/interpreter.h"
 #include "sandbox/agent_log.h"
@@ -63,6 +64,8 @@ SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const 
         continue;
       }
       python_[t] = inProcessPython(*files.Path[t], count, *problems[t]);
+      // In-process nothing seals an agent: its files as the match starts.
+      if (python_[t]) sha256_[t] = digest::AgentSha256(FullPath(*files.Path[t]).string()).value_or("");
       seats_[t] = python_[t].get();
     }
     // What an in-process program writes to its standard error goes where
@@ -137,9 +140,11 @@ void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sa
     *paths[t] = AgentSpelling(files, t);
     stdio::ProgramCommand command;
     command.Argv = files.Words[t];
-    for (const std::string& word : command.Argv) {
+    // Its own files: the program, or the files an interpreter's arguments
+    // name (the interpreter is the machine's, not the team's).
+    for (std::size_t k = command.Argv.size() > 1 ? 1 : 0; k < command.Argv.size(); ++k) {
       std::error_code error;
-      if (std::filesystem::is_regular_file(word, error)) command.Files.emplace_back(word);
+      if (std::filesystem::is_regular_file(command.Argv[k], error)) command.Files.emplace_back(command.Argv[k]);
     }
     // It runs where its script (or itself) lies.
     command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
@@ -152,6 +157,7 @@ void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sa
         continue;
       }
     }
+    if (sha256_[t].empty()) sha256_[t] = digest::ProgramFilesSha256(command.Files).value_or("");
     programs_[t] =
         std::make_unique<stdio::ProgramAgent>(ProgramSettingsFrom(sandbox), command, *launchers_[t], t + 1, logs[t]);
     programs_[t]->BeginStart();

@@ -46,6 +46,9 @@ class ProgramAgent final : public TeamAgent {
   // says no hello in time, or something else, faults its first step instead.
   void BeginStart();
   bool FinishStart(std::string& problem);
+  // What the first step will pay for a start that went wrong (nullopt: it
+  // said its hello).
+  std::optional<FaultKind> StartFault() const { return startFault_; }
 
   void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                 AgentAnswer* answers) override;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <set>
 
+#include "config/interpreter_command.h"
+#include "digest/agent_digest.h"
 #include "digest/sha256.h"
 #include "options/match_folder.h"
 
@@ -10,6 +12,13 @@ namespace vfoot::tournament {
 
 Entrant ParseEntrant(const std::string& argument) {
   Entrant entrant;
+  // A script and its interpreter: the command, its paths made absolute, is
+  // what each match's runner is given.
+  if (const auto command = ParseInterpreterCommand(argument)) {
+    entrant.Name = command->Name;
+    entrant.Library = FullAgentSpelling(argument);
+    return entrant;
+  }
   const auto equals = argument.find('=');
   std::string path = argument;
   if (equals != std::string::npos) {
@@ -48,6 +57,13 @@ std::string Sha256OfFile(const std::string& path) {
   std::string problem;
   std::optional<std::string> digest = digest::FileSha256(path, &problem);
   if (!digest) throw TournamentError("cannot read " + path + ": " + problem);
+  return *std::move(digest);
+}
+
+std::string Sha256OfAgent(const std::string& agent) {
+  std::string problem;
+  std::optional<std::string> digest = digest::AgentSha256(agent, &problem);
+  if (!digest) throw TournamentError("cannot read " + agent + ": " + problem);
   return *std::move(digest);
 }
 

@@ -1,5 +1,6 @@
-// The entrants of a tournament: who they are, which library file plays for
-// them, its SHA-256 and which sides it can play.
+// The entrants of a tournament: who they are, which agent plays for them (a
+// library, a Python agent or a program, as vfoot-match takes a team), its
+// SHA-256 and which sides it can play.
 #pragma once
 
 #include <stdexcept>
@@ -16,13 +17,14 @@ struct TournamentError : std::runtime_error {
 
 struct Entrant {
   std::string Name;
-  std::string Library;  // absolute path
-  std::string Sha256;   // of the library file, lower-case hex
+  std::string Library;  // absolute path, or an interpreter command (NAME=PATH ARGS...)
+  std::string Sha256;   // of the agent (AgentSha256), lower-case hex
   bool Team1 = true;    // exports Team1_Agent: can play as team 1
   bool Team2 = true;
 };
 
-// "NAME=PATH" or "PATH" (the name is then the file name). Names go into
+// "NAME=PATH", "PATH" (the name is then the file name) or an interpreter
+// command "NAME=PATH ARGS...". Names go into
 // file names, CSV and HTML, so they are kept to letters, digits, '.', '_'
 // and '-'. Throws TournamentError.
 Entrant ParseEntrant(const std::string& argument);
@@ -33,5 +35,10 @@ void RefuseDuplicateNames(const std::vector<Entrant>& entrants);
 // SHA-256 of a file's bytes as lower-case hex; throws TournamentError when it
 // cannot be read or is no regular file.
 std::string Sha256OfFile(const std::string& path);
+
+// An entrant's digest (digest::AgentSha256): of its file, its Python folder's
+// files, or its interpreter command's files; throws TournamentError when
+// one cannot be read.
+std::string Sha256OfAgent(const std::string& agent);
 
 }  // namespace vfoot::tournament

@@ -16,6 +16,7 @@ LibraryProbe AskHost(const std::string& library, const std::string& host) {
   const ChildOutcome run = RunChild({host, "--probe", library});
   try {
     const auto j = nlohmann::json::parse(run.Out);
+    probe.Kind = j.value("kind", std::string("library"));
     probe.Loadable = j.value("loadable", false);
     probe.Team1 = j.value("team1", false);
     probe.Team2 = j.value("team2", false);

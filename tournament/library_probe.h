@@ -7,6 +7,7 @@
 namespace vfoot::tournament {
 
 struct LibraryProbe {
+  std::string Kind = "library";  // or "python", "program", as the host tells
   bool Loadable = false;
   bool Team1 = false;  // exports Team1_Agent
   bool Team2 = false;

@@ -16,12 +16,12 @@ MatchResult PlayMatch(const Plan& plan, const MatchJob& job, const OutDir& out, 
   for (const Entrant* e : {&one, &two}) {
     std::string now;
     try {
-      now = Sha256OfFile(e->Library);
+      now = Sha256OfAgent(e->Library);
     } catch (const TournamentError& error) {
       return FailedResult(plan, job, error.what());
     }
     if (now != e->Sha256) {
-      return FailedResult(plan, job, "the library of " + e->Name + " (" + e->Library +
+      return FailedResult(plan, job, "the agent of " + e->Name + " (" + e->Library +
                                          ") has changed since the tournament was planned");
     }
   }

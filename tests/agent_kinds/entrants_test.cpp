@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "digest/sha256.h"
 #include "run_program.h"
 
 namespace vfoot {
@@ -153,6 +154,37 @@ TEST(PythonTeam, PlaysTheSameMatchAsTheLibraryWithTheSamePolicy) {
     const json j = Play(mode + python);
     EXPECT_EQ(j["state_hash"], library["state_hash"]) << mode;
     EXPECT_EQ(j["snapshot_hash"], library["snapshot_hash"]) << mode;
+  }
+}
+
+}  // namespace
+}  // namespace vfoot
+
+namespace vfoot {
+namespace {
+
+// A Python folder is named, in the JSON and the recording, by the digest of
+// its files' digests and names, the same in either mode.
+TEST(PythonFolder, IsNamedByTheDigestOfItsFiles) {
+  const testing::ScratchFolder folder;
+  folder.Write("team/agent.py", "from helper import steer\ndef act(view, robot):\n    return steer(view, robot)\n");
+  folder.Write("team/helper.py", "def steer(view, robot):\n    return 0.01, view.max_accel()\n");
+  folder.Write("team/__pycache__/helper.cpython-311.pyc", "not a part of the agent");
+  const fs::path team = folder.path() / "team";
+  const std::string listing = *digest::FileSha256(team / "agent.py") + "  agent.py\n" +
+                              *digest::FileSha256(team / "helper.py") + "  helper.py\n";
+  const std::string expected = *digest::BytesSha256(listing);
+  for (const std::string mode : {"", " --in-process"}) {
+    const fs::path recording = folder.path() / "m.vfr";
+    const json j = Play(mode + " --team1 " + team.string() + " --record " + recording.string());
+    EXPECT_EQ(j["teams"][0]["agent"]["status"], "ok") << j.dump();
+    EXPECT_EQ(j["teams"][0]["sha256"], expected) << mode;
+    const testing::ProgramResult replay =
+        testing::RunProgram(folder.path(), std::string(VFOOT_REPLAY) + " m.vfr --json --to 1");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const json head = json::parse(testing::Lines(replay.out).front());
+    EXPECT_EQ(head["libraries"][0]["name"], "team") << head.dump();
+    EXPECT_EQ(head["libraries"][0]["sha256"], expected) << mode;
   }
 }
 
