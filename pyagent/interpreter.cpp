@@ -31,6 +31,19 @@ std::vector<std::filesystem::path> InterpreterFiles(const std::filesystem::path&
 
 bool StartInterpreter(const PythonSearchPath& path, std::string& problem) {
   if (started) return true;
+  if (Py_IsInitialized()) {
+    // Loaded into a running Python (the vfoot module): its interpreter as
+    // it is, with the SDK module findable.
+    const PyGILState_STATE gil = PyGILState_Ensure();
+    PyObject* paths = PySys_GetObject("path");  // borrowed
+    PyObject* sdk = PyUnicode_FromString(path.Folders.back().c_str());
+    if (paths != nullptr && sdk != nullptr && PySequence_Contains(paths, sdk) == 0) PyList_Append(paths, sdk);
+    Py_XDECREF(sdk);
+    PyErr_Clear();
+    PyGILState_Release(gil);
+    started = true;
+    return true;
+  }
   PyConfig config;
   // Isolated: no environment variables, no user site, no current folder on
   // the path; and nothing of the machine's site packages but numpy.

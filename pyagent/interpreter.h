@@ -36,7 +36,9 @@ inline constexpr const char* PythonHostProgramName = "vfoot-python-host";
 std::vector<std::filesystem::path> InterpreterFiles(const std::filesystem::path& sdkFolder);
 
 // Starts the interpreter unless it runs; false with the reason when it
-// cannot start. Later calls with another search path keep the first.
+// cannot start. Later calls with another search path keep the first. In a
+// process that already runs Python (an extension module's), that
+// interpreter is used as it is, the SDK folder added to its path.
 bool StartInterpreter(const PythonSearchPath& path, std::string& problem);
 
 }  // namespace vfoot::pyagent

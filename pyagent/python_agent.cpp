@@ -47,6 +47,20 @@ def show(error):
     traceback.print_exception(error, file=sys.stderr)
 )";
 
+// The interpreter's lock, held for as long as it lives: the calls may come
+// from any thread (a pool of matches), and in the simulator's own
+// interpreter taking it again costs next to nothing.
+class Gil {
+ public:
+  Gil() : state_(PyGILState_Ensure()) {}
+  ~Gil() { PyGILState_Release(state_); }
+  Gil(const Gil&) = delete;
+  Gil& operator=(const Gil&) = delete;
+
+ private:
+  PyGILState_STATE state_;
+};
+
 // Tracebacks shown per team before the rest are only counted.
 constexpr int TracebacksShown = 10;
 
@@ -190,6 +204,7 @@ PythonAgent::PythonAgent(std::unique_ptr<State> state) : state_(std::move(state)
 
 PythonAgent::~PythonAgent() {
   // The interpreter lives as long as the process; the agent's objects go now.
+  const Gil gil;
   state_.reset();
 }
 
@@ -198,6 +213,7 @@ bool PythonAgent::PlaysByTeam() const { return static_cast<bool>(state_->ActTeam
 std::unique_ptr<PythonAgent> PythonAgent::Load(const std::filesystem::path& path, const PythonSearchPath& search,
                                                int32_t count, std::string& problem) {
   if (!StartInterpreter(search, problem)) return nullptr;
+  const Gil gil;
   auto state = std::make_unique<State>();
   const std::filesystem::path file = std::filesystem::absolute(AgentModuleFile(path)).lexically_normal();
   state->File = file.string();
@@ -313,6 +329,7 @@ void Check(AgentAnswer& answer) {
 void PythonAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                            AgentAnswer* answers) {
   State& s = *state_;
+  const Gil gil;
   std::fenv_t environment;
   std::fegetenv(&environment);
   if (s.ActTeam) {

@@ -13,6 +13,8 @@
 
 #include "config/config_error.h"
 #include "protocol/snapshot.h"
+#include "pyagent/python_agent.h"
+#include "sandbox/seat_teams.h"
 #include "python/engine.h"
 #include "python/picture.h"
 #include "python/recording_arrays.h"
@@ -144,7 +146,7 @@ py::dict FaultDict(const TeamFaults& faults) {
 std::optional<std::filesystem::path> LibraryPath(const py::object& team, const char* name) {
   if (team.is_none()) return std::nullopt;
   if (!py::isinstance<py::str>(team) && !py::hasattr(team, "__fspath__")) {
-    throw py::type_error(std::string(name) + " must be a library path or None (steered from Python)");
+    throw py::type_error(std::string(name) + " must be an agent's path or None (steered from Python)");
   }
   const auto path = team.cast<std::filesystem::path>();
   if (path.empty()) throw py::value_error(std::string(name) + " is an empty path");
@@ -421,6 +423,8 @@ PYBIND11_MODULE(_vfoot, m) {
   using namespace vfoot::python;
   m.doc() = "The compiled core of the vfoot package: use it through `vfoot`.";
   TranslateErrors();
+  // A team given as a Python agent plays, in-process, in this interpreter.
+  vfoot::sandbox::SetInProcessPython(&vfoot::pyagent::LoadPythonAgent);
 
   py::class_<PyMatch>(m, "Match", R"doc(
 One match of a match folder, stepped from Python.

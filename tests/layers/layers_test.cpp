@@ -52,7 +52,7 @@ const Layers Allowed = {
     {"tools", {}},
     // The Python module drives matches as the programs do (the window's
     // field drawing for its pictures), and is included by nothing.
-    {"python", {"sim", "sdk", "protocol", "config", "agents", "match", "record", "sandbox", "render"}},
+    {"python", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "record", "sandbox", "render"}},
 };
 
 // Folders that hold no product code and may include any layer.
