@@ -3,9 +3,9 @@
 
 #include "python/picture.h"
 
-namespace vfoot::ui {
-class FramePicture {};
-}  // namespace vfoot::ui
+namespace vfoot::render {
+class FieldPicture {};
+}  // namespace vfoot::render
 
 namespace vfoot::python {
 

@@ -4,6 +4,11 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 
+#include <filesystem>
+#include <vector>
+
+#include "record/recorder.h"
+#include "record/replay.h"
 #include "tests/ui/window_fixture.h"
 
 namespace vfoot::uitest {
@@ -106,6 +111,31 @@ TEST_F(WindowTest, Button1PutsTheKickoffBackAndKeepsTheMatchState) {
   EXPECT_TRUE(form->Button1->isEnabled());
   // Shown at once, though no tick is played while paused.
   EXPECT_EQ(SnapshotX(match.Snapshot, 3), startX);
+}
+
+// Pausing is the window's own: a recording made across a pause, a reset
+// while paused and a close while paused replays as played.
+TEST_F(WindowTest, ARecordingAcrossAPauseVerifies) {
+  auto form = Open();
+  const std::filesystem::path file = folder.Dir() / "paused.vfr";
+  {
+    record::Recorder recorder(file, folder.Dir(), form->CurrentMatch(), {});
+    form->Recording = &recorder;
+    form->GameSpeedEdit->setText("30");
+    for (int event = 0; event < 4; ++event) form->DebugTimerTimer();
+    form->Button2->click();
+    form->Button1->click();
+    form->DebugTimerTimer();
+    form->Button2->click();
+    for (int event = 0; event < 3; ++event) form->DebugTimerTimer();
+    form->Button2->click();
+    form->Recording = nullptr;
+    recorder.Finish(form->CurrentMatch());
+  }
+  record::Replay replay(file);
+  EXPECT_EQ(replay.Data().Resets, (std::vector<int64_t>{120}));
+  const record::VerifyResult check = replay.Verify();
+  EXPECT_TRUE(check.Identical) << check.Message;
 }
 
 // Half length 10 s, second half at 9.88 s: the third of five ticks ends the
