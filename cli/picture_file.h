@@ -1,5 +1,5 @@
-// A picture written as a PNG file, encoded in memory first, so that a file
-// that cannot be written is reported with the system's reason.
+// A picture written as a PNG file: encoded in memory first, then written
+// whole by the one writer of outputs (output/output_file.h).
 #pragma once
 
 #include <QImage>
@@ -7,8 +7,8 @@
 
 namespace vfoot::cli {
 
-// Writes `image` to `file`; false after "<program>: cannot write the
-// picture FILE: REASON" (or "cannot encode") on standard error.
+// Writes `image` to `file`; false after "<program>: cannot write FILE:
+// REASON" (or "cannot encode the picture") on standard error.
 bool WritePng(const QImage& image, const std::string& file, const char* program);
 
 }  // namespace vfoot::cli

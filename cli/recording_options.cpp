@@ -5,12 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "agents/agents.h"
-#include "config/find_file.h"
-#include "config/match_file_names.h"
 #include "options/match_folder.h"
 #include "options/number_checks.h"
-#include "record/output_clash.h"
+#include "output/output_clash.h"
+#include "record/match_inputs.h"
 
 namespace vfoot {
 namespace {
@@ -18,25 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the runner reads that an output must not overwrite.
-std::vector<record::NamedFile> RunnerInputs(const RunnerOptions& options) {
+std::vector<output::NamedFile> RunnerInputs(const RunnerOptions& options) {
   fs::path dir = options.Dir;
   if (options.DefaultMatch) dir = options::FindDefaultMatch().value_or(dir);
-  std::vector<record::NamedFile> inputs = {{"the recording --from reads", options.From}};
-  for (const char* name : MatchFileNames) {
-    if (const auto path = FindFile(dir, name)) inputs.push_back({std::string("the match's ") + name, *path});
-  }
-  const auto given = [](const std::optional<std::string>& file) {
-    return file ? std::optional<fs::path>(*file) : std::nullopt;
-  };
-  const TeamFiles teams = FindTeamFiles(dir, {given(options.Team1Library), given(options.Team2Library)});
-  for (std::size_t t = 0; t < 2; ++t) {
-    if (teams.Path[t]) inputs.push_back({"team " + std::to_string(t + 1) + "'s agent library", *teams.Path[t]});
-  }
+  std::vector<output::NamedFile> inputs = {{"the recording --from reads", options.From}};
   // The picture is drawn with the folder's bitmaps.
-  if (!options.Png.empty()) {
-    const auto bitmaps = record::FilesIn(FileIn(dir, "BMP"), "a bitmap the picture is drawn with");
-    inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
-  }
+  const auto match = record::MatchInputs(dir, {options.Team1Library, options.Team2Library},
+                                         options.Png.empty() ? "" : "the picture");
+  inputs.insert(inputs.end(), match.begin(), match.end());
   return inputs;
 }
 
@@ -54,7 +41,7 @@ void CheckRecordingOptions(const RunnerOptions& options) {
                                                    "), so no library plays it");
     }
   }
-  if (const auto clash = record::OutputClash({{"--record", options.Record}, {"--png", options.Png}}, RunnerInputs(options))) {
+  if (const auto clash = output::OutputClash({{"--record", options.Record}, {"--png", options.Png}}, RunnerInputs(options))) {
     throw CLI::ValidationError(*clash);
   }
 }

@@ -12,7 +12,7 @@
 #include "options/match_folder.h"
 #include "options/number_checks.h"
 #include "options/path_checks.h"
-#include "record/output_clash.h"
+#include "output/output_clash.h"
 #include "sim/rules.h"
 
 namespace vfoot {
@@ -44,12 +44,12 @@ void NeedsOneOf(const CLI::Option* what, std::initializer_list<const CLI::Option
 }
 
 // The recording and the bitmaps it is drawn with, when a picture or page is made.
-std::vector<record::NamedFile> ReplayInputs(const ReplayOptions& options) {
-  std::vector<record::NamedFile> inputs = {{"the recording", options.File}};
+std::vector<output::NamedFile> ReplayInputs(const ReplayOptions& options) {
+  std::vector<output::NamedFile> inputs = {{"the recording", options.File}};
   if (options.Png.empty() && options.Video.empty() && options.Html.empty()) return inputs;
   fs::path dir = options.Dir;
   if (options.DefaultMatch) dir = options::FindDefaultMatch().value_or(dir);
-  const auto bitmaps = record::FilesIn(FileIn(dir, "BMP"), "a bitmap the field is drawn with");
+  const auto bitmaps = output::FilesIn(FileIn(dir, "BMP"), "a bitmap the field is drawn with");
   inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
   return inputs;
 }
@@ -152,7 +152,7 @@ std::unique_ptr<CLI::App> MakeReplayApp(ReplayOptions& options) {
                                  "stretch holds under 2/100 s, so a .gif plays at the speed asked only at "
                                  "1, 2, 4, 5, 10, 20, 25 or 50 frames per second");
     }
-    if (const auto clash = record::OutputClash({{"--png-at", options.Png}, {"--video", options.Video}, {"--html", options.Html}},
+    if (const auto clash = output::OutputClash({{"--png-at", options.Png}, {"--video", options.Video}, {"--html", options.Html}},
                                                ReplayInputs(options))) {
       throw CLI::ValidationError(*clash);
     }

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "cli/interruption.h"
 #include "config/find_file.h"
-#include "tournament/out_dir.h"
+#include "output/output_file.h"
 #include "web/match_page.h"
 
 namespace vfoot::cli {
@@ -40,10 +41,15 @@ bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchD
                      const std::array<std::string, 2>& teamNames, const lang::Texts& texts) {
   try {
     const web::MatchFrames frames = ReplayFrames(replay, teamNames);
+    // Stopped while the frames were made: no page rather than a part of one.
+    if (Interrupted()) return false;
     std::ostringstream html;
     web::WriteMatchPage(frames, FileIn(matchDir, "BMP"), html, texts);
-    tournament::WriteFileAtomically(out, html.str());
+    output::WriteWhole(out, html.str());
     return true;
+  } catch (const output::OutputError& e) {  // names the page
+    std::fprintf(stderr, "vfoot-replay: %s; no page written\n", e.what());
+    return false;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vfoot-replay: %s: no page written: %s\n", out.string().c_str(), e.what());
     return false;

@@ -19,8 +19,8 @@ std::array<std::string, 2> LibraryNames(const record::Replay& replay, const lang
 // Ticks 0..LastTick() of the replay as frames.
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
 
-// Builds the page in memory and writes it whole (WriteFileAtomically, as
-// the tournament's pages), so that a failure or a kill leaves no part of one.
+// Builds the page in memory and writes it whole (output::WriteWhole), so
+// that a failure or a kill leaves no part of one and what OUT was stays.
 // The sprites come from `matchDir`'s BMP/ (in any case). Returns false after
 // printing why on standard error. The page's words are in `texts`' language.
 bool WriteReplayPage(record::Replay& replay, const std::filesystem::path& matchDir, const std::filesystem::path& out,

@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/interruption.h"
 #include "cli/picture_file.h"
+#include "output/output_file.h"
 #include "render/field_picture.h"
 #include "render/framework_error.h"
 
@@ -39,19 +42,22 @@ std::unique_ptr<render::FieldPicture> Painter(record::Replay& replay, const Repl
   return nullptr;
 }
 
-// ffmpeg reading raw frames of `width` x `height` from its standard input.
+// ffmpeg reading raw frames of `width` x `height` from its standard input
+// and writing the temporary of `out` (named without the extension ffmpeg
+// would take the format from, so the format is given).
 class Encoder {
  public:
-  Encoder(const std::string& out, int width, int height, int fps) {
+  Encoder(const output::PendingFile& out, bool gif, int width, int height, int fps) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
                                      "-s", size, "-r", std::to_string(fps), "-i", "-"};
-    if (IsGif(out)) {
-      args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse"});
+    if (gif) {
+      args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-f", "gif"});
     } else {
-      args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+      args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                               "-f", "mp4"});
     }
-    args.push_back(out);
+    args.push_back(out.Temporary().string());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -118,8 +124,15 @@ bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
   const double step = VideoTicksPerFrame(options);
   const auto frames = static_cast<int64_t>(VideoFrameCount(from, to, options));
 
+  std::optional<output::PendingFile> video;
+  try {
+    video.emplace(options.Video);
+  } catch (const output::OutputError& e) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", e.what());
+    return false;
+  }
   const QImage& first = painter->Draw(replay.Seek(from));
-  Encoder encoder(options.Video, first.width(), first.height(), options.Fps);
+  Encoder encoder(*video, IsGif(options.Video), first.width(), first.height(), options.Fps);
   if (!encoder.Started()) {
     std::fprintf(stderr, "vfoot-replay: cannot start ffmpeg (install the ffmpeg package)\n");
     return false;
@@ -127,13 +140,20 @@ bool WriteReplayVideo(record::Replay& replay, const ReplayOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);
   const bool bar = isatty(STDERR_FILENO) != 0;
   bool written = true;
-  for (int64_t k = 0; k < frames && written; ++k) {
+  // Stopped, the video holds the frames so far.
+  for (int64_t k = 0; k < frames && written && !Interrupted(); ++k) {
     const int64_t tick = from + static_cast<int64_t>(std::floor(static_cast<double>(k) * step + 1e-9));
     written = encoder.Write(painter->Draw(replay.Seek(tick)));
     if (bar && (k % 10 == 0 || k + 1 == frames)) Progress(k + 1, frames);
   }
   if (!encoder.Finish() || !written) {
     std::fprintf(stderr, "vfoot-replay: ffmpeg could not write %s\n", options.Video.c_str());
+    return false;
+  }
+  try {
+    video->Commit();
+  } catch (const output::OutputError& e) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", e.what());
     return false;
   }
   return true;

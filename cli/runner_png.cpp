@@ -11,6 +11,7 @@
 
 #include "config/find_file.h"
 #include "options/program_path.h"
+#include "output/output_file.h"
 
 namespace vfoot::cli {
 
@@ -40,18 +41,7 @@ const PictureModule* LoadModule() {
 
 std::optional<std::string> PictureProblem(const RunnerOptions& options) {
   if (options.Png.empty()) return std::nullopt;
-  const std::filesystem::path picture = FullPath(options.Png);
-  if (const auto kind = IrregularFileKind(picture)) {
-    return "cannot write the picture " + picture.string() + ": it is " + *kind;
-  }
-  // A file made and removed again in the picture's folder: the one sure test
-  // that the picture can be created there.
-  std::string probe = (picture.parent_path() / ".vfoot-picture-XXXXXX").string();
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return "cannot write the picture " + picture.string() + ": " + std::strerror(errno);
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return std::nullopt;
+  return output::CannotWrite("the picture", options.Png);
 }
 
 RunnerPicture::RunnerPicture(const RunnerOptions& options, const MatchModel& model) : file_(options.Png) {

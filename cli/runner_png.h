@@ -14,8 +14,8 @@
 
 namespace vfoot::cli {
 
-// Why the picture options.Png could not be created (its folder is missing
-// or unwritable, it names a folder); nothing when --png is not given.
+// Why the picture options.Png could not be written (output::CannotWrite);
+// nothing when --png is not given.
 std::optional<std::string> PictureProblem(const RunnerOptions& options);
 
 class RunnerPicture {

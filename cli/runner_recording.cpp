@@ -8,7 +8,7 @@ namespace vfoot::cli {
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side) {
   side.Source = std::make_unique<record::Replay>(options.From);
   const record::Replay& source = *side.Source;
-  if (!source.Data().Damage.empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Data().Damage.c_str());
+  if (!source.Notice().empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Notice().c_str());
   const int64_t at = options.At.value_or(0);
   source.RequireTick(at);
   side.Source->Seek(at);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/interruption.h"
 #include "sim/geometry.h"
 
 namespace vfoot::cli {
@@ -36,7 +37,7 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-void JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
+int64_t JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
   const record::Recording& r = replay.Data();
   Json head;
   head["file"] = replay.Name();
@@ -60,7 +61,8 @@ void JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out)
   std::string text = Dump(head);
   text.pop_back();  // the frames go inside the same object
   std::fprintf(out, "%s,\"frames\":[", text.c_str());
-  for (int64_t t = from; t <= to; ++t) {
+  int64_t t = from;
+  for (; t <= to && !Interrupted(); ++t) {
     const World& w = replay.Seek(t);
     Json frame;
     frame["tick"] = w.Tick;
@@ -81,13 +83,16 @@ void JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out)
     frame["bodies"] = std::move(bodies);
     std::fprintf(out, "%s%s", t == from ? "" : ",", Dump(frame).c_str());
   }
-  std::fprintf(out, "]}\n");
+  // Stopped: the frames so far, and that it was stopped.
+  std::fprintf(out, "]%s}\n", t <= to ? ",\"interrupted\":true" : "");
+  return t - 1;
 }
 
-void CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
+int64_t CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
   const auto& goals = replay.Goals();
   std::fprintf(out, "tick,half,clock,right,left,goal,body,x,y,vx,vy,heading,label\n");
-  for (int64_t t = from; t <= to; ++t) {
+  int64_t t = from;
+  for (; t <= to && !Interrupted(); ++t) {
     const World& w = replay.Seek(t);
     const auto goal = std::find_if(goals.begin(), goals.end(), [t](const record::GoalMark& g) { return g.Tick == t; });
     const char* scored = goal == goals.end() ? "" : GoalName(goal->Result);
@@ -101,16 +106,13 @@ void CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) 
                    CsvField(LabelText(body)).c_str());
     }
   }
+  return t - 1;
 }
 
 }  // namespace
 
-void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out) {
-  if (format == ExportFormat::Json) {
-    JsonTicks(replay, from, to, out);
-  } else {
-    CsvTicks(replay, from, to, out);
-  }
+int64_t ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out) {
+  return format == ExportFormat::Json ? JsonTicks(replay, from, to, out) : CsvTicks(replay, from, to, out);
 }
 
 }  // namespace vfoot::cli

@@ -13,6 +13,8 @@ enum class ExportFormat { Json, Csv };
 
 // Writes ticks from..to to `out`; 0 <= from <= to <= replay.LastTick(),
 // which the caller checks (a tick outside is refused, never replaced).
-void ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out);
+// Stops after the tick it is at when Interrupted() (the JSON then says
+// "interrupted": true). Returns the last tick written.
+int64_t ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out);
 
 }  // namespace vfoot::cli

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agents/agent_problems.h"
@@ -12,8 +13,10 @@
 #include "cli/agent_seating.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
+#include "output/output_file.h"
 #include "cli/runner_options.h"
 #include "cli/hand_target.h"
+#include "cli/interruption.h"
 #include "cli/runner_report.h"
 #include "cli/runner_png.h"
 #include "cli/runner_recording.h"
@@ -45,6 +48,7 @@ struct Outcome {
   uint64_t BlockHash = 0;
   uint64_t StateHash = 0;
   bool StoppedAtFinalWhistle = false;  // the match ended before --ticks ran out
+  bool Interrupted = false;            // Ctrl-C or SIGTERM stopped it after Ticks
 };
 
 std::string Hex(uint64_t value) {
@@ -67,7 +71,12 @@ void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const
   if (outcome.StoppedAtFinalWhistle) {
     std::fprintf(out, "%s\n", vfoot::cli::FinalWhistleLine(outcome.Ticks, *options.Ticks).c_str());
   }
-  std::fprintf(out, "final score %d:%d\n", match.World.State.GoalsRight, match.World.State.GoalsLeft);
+  if (outcome.Interrupted) {
+    std::fprintf(out, "interrupted at tick %lld, score %d:%d\n", static_cast<long long>(match.World.Tick),
+                 match.World.State.GoalsRight, match.World.State.GoalsLeft);
+  } else {
+    std::fprintf(out, "final score %d:%d\n", match.World.State.GoalsRight, match.World.State.GoalsLeft);
+  }
   if (hash) {
     std::fprintf(out, "snapshot hash %s\n", Hex(outcome.BlockHash).c_str());
     std::fprintf(out, "state hash %s\n", Hex(outcome.StateHash).c_str());
@@ -93,6 +102,7 @@ void PrintJson(std::FILE* out, const Outcome& outcome, const Match& match, bool 
   j["ticks"] = outcome.Ticks;
   j["half"] = match.World.State.Half;
   j["seed"] = match.SeedUsed;
+  if (outcome.Interrupted) j["interrupted"] = true;
   if (hash) {
     j["snapshot_hash"] = Hex(outcome.BlockHash);
     j["state_hash"] = Hex(outcome.StateHash);
@@ -110,6 +120,10 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
   const auto start = std::chrono::steady_clock::now();
   // The final whistle ends the match even when --ticks asks for more.
   while (match.World.State.Half < 3 && (!options.Ticks || outcome.Ticks < *options.Ticks)) {
+    if (vfoot::cli::Interrupted()) {
+      outcome.Interrupted = true;
+      break;
+    }
     // A goal belongs to the half and clock of the tick that scored it, even
     // when that tick also ends the half.
     const int16_t half = match.World.State.Half;
@@ -118,15 +132,15 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
     ++outcome.Ticks;
     if (recorder) recorder->Tick(match);
     if (options.Hash) hash = vfoot::HashBytes(hash, match.Snapshot.Data(), match.Snapshot.Size());
+    // Counted from the match's kickoff, also when it was played on from a recording.
     if (result != 0) {
-      outcome.Goals.push_back(
-          {outcome.Ticks, half, clock, result, match.World.State.GoalsRight, match.World.State.GoalsLeft});
+      outcome.Goals.push_back({match.World.Tick, half, clock, result, match.World.State.GoalsRight, match.World.State.GoalsLeft});
     }
   }
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.BlockHash = hash;
   outcome.StateHash = vfoot::StateHash(match.Model, match.World);
-  outcome.StoppedAtFinalWhistle = options.Ticks && outcome.Ticks < *options.Ticks;
+  outcome.StoppedAtFinalWhistle = !outcome.Interrupted && options.Ticks && outcome.Ticks < *options.Ticks;
   return outcome;
 }
 
@@ -145,6 +159,16 @@ int main(int argc, char** argv) {
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
   for (std::string* file : {&options.From, &options.Record, &options.Png}) {
     if (!file->empty()) *file = vfoot::FullPath(*file).string();
+  }
+  // Before any work: an output that cannot be written costs no match then.
+  const std::pair<const char*, const std::string*> outputs[] = {{"the recording", &options.Record},
+                                                                {"the picture", &options.Png}};
+  for (const auto& [what, file] : outputs) {
+    if (file->empty()) continue;
+    if (const auto refusal = vfoot::output::CannotWrite(what, *file)) {
+      std::fprintf(stderr, "vfoot-match: %s\n", refusal->c_str());
+      return 1;
+    }
   }
 
   std::unique_ptr<Match> match;
@@ -221,6 +245,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // From the first tick on, Ctrl-C ends the match where it is, with all
+  // that was played printed and recorded.
+  vfoot::cli::StopOnInterrupt();
   const Outcome outcome = Play(*match, options, recording.Writer.get());
   // The result is printed once no agent runs any more.
   teams->Finish(match->Faults, match->World.Tick);
@@ -242,6 +269,7 @@ int main(int argc, char** argv) {
   // agents printed, are out before.
   std::fflush(nullptr);
   const bool drawn = !picture || picture->Write(match->World);
+  if (outcome.Interrupted) return vfoot::cli::InterruptedStatus;
   if (!recorded || !drawn) return 1;
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
+#include "cli/interruption.h"
 #include "cli/replay_options.h"
 #include "cli/replay_page.h"
 #include "cli/replay_pictures.h"
@@ -13,6 +15,7 @@
 #include "lang/texts.h"
 #include "options/command_line.h"
 #include "options/match_folder.h"
+#include "output/output_file.h"
 #include "record/replay.h"
 
 namespace {
@@ -33,6 +36,16 @@ int main(int argc, char** argv) {
   }
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
   for (std::string* file : {&options.File, &options.Png, &options.Video, &options.Html}) MakeFull(*file);
+  // Before any work: an output that cannot be written costs nothing then.
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"the picture", &options.Png}, {"the video", &options.Video}, {"the page", &options.Html}};
+  for (const auto& [what, file] : outputs) {
+    if (file->empty()) continue;
+    if (const auto refusal = vfoot::output::CannotWrite(what, *file)) {
+      std::fprintf(stderr, "vfoot-replay: %s\n", refusal->c_str());
+      return 1;
+    }
+  }
 
   std::unique_ptr<vfoot::record::Replay> replay;
   try {
@@ -46,9 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool verifying = options.Verify;
-  if (!verifying && !replay->Data().Damage.empty()) {
-    std::fprintf(stderr, "vfoot-replay: %s\n", replay->Data().Damage.c_str());
-  }
+  if (!verifying && !replay->Notice().empty()) std::fprintf(stderr, "vfoot-replay: %s\n", replay->Notice().c_str());
   try {
     for (const auto& tick : {options.From, options.To, options.PngTick}) {
       if (tick) replay->RequireTick(*tick);
@@ -71,21 +82,35 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Ctrl-C ends the work where it is: what was done so far stays (the data
+  // written, a video of the frames so far), and so does the line that says
+  // how far it got.
+  vfoot::cli::StopOnInterrupt();
+  const auto stopped = [&replay] {
+    const vfoot::World& at = replay->Current();
+    std::fprintf(stderr, "vfoot-replay: interrupted at tick %lld, score %d:%d\n", static_cast<long long>(at.Tick),
+                 at.State.GoalsRight, at.State.GoalsLeft);
+    return vfoot::cli::InterruptedStatus;
+  };
   int status = 0;
   if (verifying) {
-    const vfoot::record::VerifyResult result = replay->Verify();
+    const vfoot::record::VerifyResult result = replay->Verify(vfoot::cli::Interrupted);
     std::fprintf(result.Identical ? stdout : stderr, "%s\n", result.Message.c_str());
+    if (result.Interrupted) return vfoot::cli::InterruptedStatus;
     if (!result.Identical) status = 1;
   }
   if (options.Json) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Json, stdout);
   if (options.Csv) vfoot::cli::ExportTicks(*replay, from, to, vfoot::cli::ExportFormat::Csv, stdout);
+  if (vfoot::cli::Interrupted()) return stopped();
   if (!options.Png.empty() && !vfoot::cli::WriteReplayPng(*replay, options)) status = 1;
   if (!options.Video.empty() && !vfoot::cli::WriteReplayVideo(*replay, options)) status = 1;
+  if (vfoot::cli::Interrupted()) return stopped();
   const vfoot::lang::Texts texts(options.Lang);
   if (!options.Html.empty() &&
       !vfoot::cli::WriteReplayPage(*replay, options.Dir, options.Html,
                                    vfoot::cli::LibraryNames(*replay, texts), texts)) {
     status = 1;
   }
+  if (vfoot::cli::Interrupted()) return stopped();
   return status;
 }

@@ -22,10 +22,10 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   std::memcpy(out.data() + out.size() - 8, &sum, 8);
 }
 
-void SealRecords(std::string& records) {
+void SealRecords(char* records, std::size_t size) {
   std::size_t at = 0;
-  while (records.size() - at >= RecordFrameBytes) {
-    char* record = records.data() + at;
+  while (size - at >= RecordFrameBytes) {
+    char* record = records + at;
     uint32_t length = 0;
     std::memcpy(&length, record + 1, 4);
     char* payload = record + 5;

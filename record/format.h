@@ -36,8 +36,8 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload);
 
 // The same with the checksum left zero (and, for a keyframe, its state hash
 // too, written as zero by the caller): SealRecords fills them in, on the
-// writing thread, so that the match does not wait for the hashing.
+// writing process, so that the match does not wait for the hashing.
 void AppendUnsealed(std::string& out, RecordType type, std::string_view payload);
-void SealRecords(std::string& records);
+void SealRecords(char* records, std::size_t size);
 
 }  // namespace vfoot::record

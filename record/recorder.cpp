@@ -1,16 +1,17 @@
 #include "record/recorder.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "config/find_file.h"
 #include "config/match_file_names.h"
 #include "config/regular_file.h"
 #include "digest/sha256.h"
+#include "output/output_file.h"
 #include "record/bytes.h"
 #include "record/checksum.h"
 #include "record/format.h"
-#include "record/stream_writer.h"
+#include "record/writer_process.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -51,7 +52,7 @@ Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::pat
   Open(file, count, HeaderPayload(count, match.SeedUsed, FileText(dir, RulesFileName), FileText(dir, Team1FileName),
                                   FileText(dir, Team2FileName), libraries));
   Keyframe(match.Model.Parameters, match.World);
-  Emit(false);
+  Emit();
 }
 
 Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
@@ -69,7 +70,7 @@ Recorder::Recorder(const std::filesystem::path& file, const Recording& source, i
     }
   }
   Keyframe(match.Model.Parameters, match.World);
-  Emit(false);
+  Emit();
 }
 
 void Recorder::Open(const std::filesystem::path& file, int32_t count, const std::string& header) {
@@ -83,26 +84,39 @@ void Recorder::Open(const std::filesystem::path& file, int32_t count, const std:
   payload_.reserve(cells * 21 + BatchTicks * 8 + 64);
   record_.reserve(payload_.capacity() + 64);
 
-  std::FILE* out = std::fopen(name_.c_str(), "wb");
-  if (!out) throw RecordError(name_ + ": cannot create the recording: " + std::strerror(errno));
-  std::string head(Magic, sizeof Magic);
-  Put(head, FormatVersion);
-  Put(head, uint32_t{0});
-  if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) failed_ = true;
-  writer_ = std::make_unique<StreamWriter>(out);
+  if (const auto problem = output::OutputProblem(file)) {
+    throw RecordError(name_ + ": cannot create the recording: " + *problem);
+  }
+  std::unique_ptr<output::PendingFile> pending;
+  try {
+    pending = std::make_unique<output::PendingFile>(file);
+    std::string head(Magic, sizeof Magic);
+    Put(head, FormatVersion);
+    Put(head, uint32_t{0});
+    pending->Write(head);
+  } catch (const output::OutputError& e) {
+    throw RecordError(name_ + ": cannot create the recording: " + e.what());
+  }
+  std::string keyframe;
+  MatchParameters parameters;
+  parameters.Count = count;
+  AppendWorld(keyframe, parameters, World(count));
+  const std::size_t largest = std::max({header.size(), keyframe.size() + 8, payload_.capacity()}) + RecordFrameBytes;
+  writer_ = std::make_unique<WriterProcess>(*pending, largest, name_);
   AppendUnsealed(record_, RecordType::Header, header);
 }
 
-Recorder::~Recorder() {
-  if (!writer_) return;
-  FlushBatch();
-  Emit(true);
-}
+Recorder::~Recorder() { Close(nullptr); }
 
 void Recorder::Tick(const Match& match) {
+  if (!writer_) return;
   AppendTick(match.Commands.data(), TickDigest(match.World));
   if (match.World.Tick % KeyframeTicks == 0) Keyframe(match.Model.Parameters, match.World);
-  if (batchSize_ == 0) Emit(false);
+  if (match.World.State.Half >= 3) {
+    Close(&match);
+  } else if (batchSize_ == 0) {
+    Emit();
+  }
 }
 
 void Recorder::AppendTick(const RobotCommand* commands, uint64_t digest) {
@@ -144,13 +158,10 @@ void Recorder::Keyframe(const MatchParameters& parameters, const World& world) {
   keyframeTick_ = world.Tick;
 }
 
-void Recorder::WaitWritten() {
-  if (writer_) writer_->WaitWritten();
-}
-
 void Recorder::Reset(const Match& match) {
+  if (!writer_) return;
   ResetRecord(match.World.Tick);
-  Emit(false);
+  Emit();
 }
 
 void Recorder::ResetRecord(int64_t tick) {
@@ -160,26 +171,30 @@ void Recorder::ResetRecord(int64_t tick) {
   AppendUnsealed(record_, RecordType::Reset, payload_);
 }
 
-// Hands the records gathered so far to the writing thread (at the end,
-// closing the compressed stream and the file).
-void Recorder::Emit(bool end) {
-  writer_->Submit(record_);
-  if (end) {
-    if (!writer_->Close()) failed_ = true;
-    writer_.reset();
+// Hands the records gathered so far to the writing process.
+void Recorder::Emit() {
+  if (!writer_->Submit(record_)) failed_ = true;
+}
+
+void Recorder::Close(const Match* match) {
+  if (!writer_) return;
+  FlushBatch();
+  if (match) {
+    if (keyframeTick_ != match->World.Tick) Keyframe(match->Model.Parameters, match->World);
+    payload_.clear();
+    Put(payload_, ticks_);
+    Put(payload_, StateHash(match->Model, match->World));
+    AppendUnsealed(record_, RecordType::End, payload_);
   }
+  Emit();
+  problem_ = writer_->Close();
+  if (problem_.empty() && failed_) problem_ = "the process writing it stopped taking records";
+  writer_.reset();
 }
 
 void Recorder::Finish(const Match& match) {
-  if (!writer_) return;
-  FlushBatch();
-  if (keyframeTick_ != match.World.Tick) Keyframe(match.Model.Parameters, match.World);
-  payload_.clear();
-  Put(payload_, ticks_);
-  Put(payload_, StateHash(match.Model, match.World));
-  AppendUnsealed(record_, RecordType::End, payload_);
-  Emit(true);
-  if (failed_) throw RecordError(name_ + ": writing the recording failed");
+  Close(&match);
+  if (!problem_.empty()) throw RecordError(name_ + ": writing the recording failed: " + problem_);
 }
 
 }  // namespace vfoot::record

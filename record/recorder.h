@@ -1,13 +1,14 @@
 // Writing a match as it is played: the configuration and agents first, then
-// every tick's commands in batches that reach the file as soon as they fill
-// (so a killed writer loses at most BatchTicks of play), a keyframe every
-// KeyframeTicks, and an end record when the match is closed. Compression and
-// writing run on a thread of their own (StreamWriter).
+// every tick's commands in batches handed to the writing process as soon as
+// they fill (so a recorder killed with its program loses at most BatchTicks
+// of play), a keyframe every KeyframeTicks, and an end record when the match
+// is closed or reaches its final whistle. The file is written beside its
+// target and moved over it whole (output/output_file.h) by the writing
+// process (WriterProcess), which does so however the recorder ends.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@
 
 namespace vfoot::record {
 
-class StreamWriter;
+class WriterProcess;
 
 // The file name and SHA-256 of an agent library; none for an empty path, no
 // hash for what is not a regular file.
@@ -26,10 +27,11 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path);
 
 class Recorder {
  public:
-  // Creates `file` and writes the header and the keyframe of `match` as it
-  // is now (tick 0 after loading): the texts of arg.cfg, TEAM1.cfg and
-  // TEAM2.cfg in `dir`, match.SeedUsed, and the agent libraries that play
-  // (team 1, team 2; see DescribeLibrary). Throws RecordError.
+  // Starts writing `file` (refused when it is a FIFO, a device or a folder,
+  // or its folder is missing) with the header and the keyframe of `match`
+  // as it is now (tick 0 after loading): the texts of arg.cfg, TEAM1.cfg
+  // and TEAM2.cfg in `dir`, match.SeedUsed, and the agent libraries that
+  // play (team 1, team 2; see DescribeLibrary). Throws RecordError.
   Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
            const std::array<RecordedLibrary, 2>& libraries);
   // Writes `source`'s configuration and its recorded history up to `tick`
@@ -37,21 +39,24 @@ class Recorder {
   // records on; `match` must hold the state at `tick`.
   Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
            const std::array<RecordedLibrary, 2>& libraries);
+  // Without Finish: the file gets every tick so far but no end record, as
+  // when the program was killed.
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
   // After every MatchTick: the tick's commands (match.Commands) and digest,
-  // and a keyframe when one is due. Allocates nothing.
+  // and a keyframe when one is due; at the final whistle the recording is
+  // finished (Finish then only says how that went). Allocates nothing.
   void Tick(const Match& match);
-  // Waits until every full batch so far is in the file (the writing
-  // thread keeps at most about one batch back).
-  void WaitWritten();
   // After a kickoff reset made outside the step (the window's button).
   void Reset(const Match& match);
-  // The last keyframe and the end record; closes the file. Throws
-  // RecordError when any write failed. Called by the destructor otherwise.
+  // The last keyframe and the end record, and the file moved over its
+  // target; later ticks are not recorded. Throws RecordError when the file
+  // could not be written (what was at the target then stays).
   void Finish(const Match& match);
+  // Whether the recording was finished (at the final whistle, or Finish).
+  bool Finished() const { return !writer_; }
 
  private:
   void Open(const std::filesystem::path& file, int32_t count, const std::string& header);
@@ -59,10 +64,14 @@ class Recorder {
   void FlushBatch();
   void Keyframe(const MatchParameters& parameters, const World& world);
   void ResetRecord(int64_t tick);
-  void Emit(bool end);
+  void Emit();
+  // The end of the recording; `match` for its last keyframe and end
+  // record, none for a recording that stops where it is.
+  void Close(const Match* match);
 
   std::string name_;
-  std::unique_ptr<StreamWriter> writer_;  // none once closed
+  std::unique_ptr<WriterProcess> writer_;  // none once closed
+  std::string problem_;  // why writing failed, once closed
   bool failed_ = false;
   int32_t robots_ = 0;
   int64_t ticks_ = 0;

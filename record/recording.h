@@ -53,10 +53,12 @@ struct Recording {
 
   bool Complete = false;   // the end record was read
   uint64_t FinalHash = 0;  // from the end record
-  // Why the file ends early (truncated, damaged): empty for a complete file.
+  // Why the file ends early (truncated, damaged), naming it: empty for a
+  // complete file. How far a replay then shows it is Replay::Notice().
   std::string Damage;
 
-  // The last tick a replay can show: that of the last keyframe.
+  // The tick of the last keyframe (a replay shows up to the last tick whose
+  // digest it re-simulates after that: Replay::LastTick()).
   int64_t LastTick() const { return Keyframes.empty() ? 0 : Keyframes.back().State.Tick; }
   const RobotCommand* TickCommands(int64_t tick) const {
     return Commands.data() + static_cast<std::size_t>(tick - 1) * static_cast<std::size_t>(Count);

@@ -173,8 +173,7 @@ Recording FromExpanded(const Expanded& expanded, const std::string& name) {
   if (r.Keyframes.empty()) throw RecordError(name + ": unusable recording: " + (problem.empty() ? "no keyframe" : problem));
   if (!problem.empty()) {
     r.Complete = false;
-    r.Damage = name + ": " + problem + "; replaying up to tick " + std::to_string(r.LastTick()) +
-               ", the last complete keyframe";
+    r.Damage = name + ": " + problem;
   }
   return r;
 }

@@ -60,6 +60,25 @@ Replay::Replay(Recording recording, const std::string& name)
                         " does not fit the recorded configuration");
     }
   }
+  lastTick_ = VerifiedEnd();
+  world_ = start_;
+  const std::string upTo = "replaying up to tick " + std::to_string(lastTick_) + ", the last verified tick";
+  if (!recording_.Damage.empty()) {
+    notice_ = recording_.Damage + "; " + upTo;
+  } else if (lastTick_ < recording_.Ticks) {
+    notice_ = name_ + ": the recorded commands of tick " + std::to_string(lastTick_ + 1) +
+              " do not give its recorded digest; " + upTo;
+  }
+}
+
+int64_t Replay::VerifiedEnd() {
+  World& world = world_;
+  world = recording_.Keyframes.back().State;
+  while (world.Tick < recording_.Ticks) {
+    StepOnce();
+    if (TickDigest(world) != recording_.Digests[static_cast<std::size_t>(world.Tick - 1)]) return world.Tick - 1;
+  }
+  return world.Tick;
 }
 
 Replay::~Replay() = default;
@@ -100,13 +119,19 @@ const std::vector<GoalMark>& Replay::Goals() {
   if (goalsFound_) return goals_;
   const World kept = world_;
   const auto& keys = recording_.Keyframes;
-  for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
-    const MatchState& a = keys[k].State.State;
-    const MatchState& b = keys[k + 1].State.State;
-    if (a.GoalsRight == b.GoalsRight && a.GoalsLeft == b.GoalsLeft) continue;
+  // Only the stretches whose scores differ at their ends, and what follows
+  // the last keyframe.
+  for (std::size_t k = 0; k < keys.size() && keys[k].State.Tick < lastTick_; ++k) {
+    const bool last = k + 1 == keys.size();
+    if (!last) {
+      const MatchState& a = keys[k].State.State;
+      const MatchState& b = keys[k + 1].State.State;
+      if (a.GoalsRight == b.GoalsRight && a.GoalsLeft == b.GoalsLeft) continue;
+    }
+    const int64_t end = last ? lastTick_ : keys[k + 1].State.Tick;
     World& world = world_;
     world = keys[k].State;
-    while (world.Tick < keys[k + 1].State.Tick) {
+    while (world.Tick < end) {
       const int16_t half = world.State.Half;
       const double clock = world.State.Clock + StepSeconds;
       if (const int32_t result = StepOnce()) {
@@ -119,7 +144,7 @@ const std::vector<GoalMark>& Replay::Goals() {
   return goals_;
 }
 
-VerifyResult Replay::Verify() {
+VerifyResult Replay::Verify(const std::function<bool()>& stop) {
   VerifyResult result;
   const auto differs = [&](int64_t tick, const std::string& what) {
     result.FirstDifference = tick;
@@ -132,6 +157,12 @@ VerifyResult Replay::Verify() {
   if (!(keys[0].State == world)) return differs(0, "the recorded kickoff is not the one its configuration gives");
   std::size_t key = 1;
   for (int64_t t = 1; t <= recording_.Ticks; ++t) {
+    if (stop && stop()) {
+      result.Interrupted = true;
+      result.Message = name_ + ": interrupted at tick " + std::to_string(world.Tick) + ", score " + Score(world) +
+                       ", identical so far";
+      return result;
+    }
     StepOnce();
     result.TicksChecked = t;
     if (TickDigest(world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
@@ -146,7 +177,7 @@ VerifyResult Replay::Verify() {
     return differs(recording_.Ticks, "the final state hash differs");
   }
   if (!recording_.Damage.empty()) {
-    result.Message = recording_.Damage;
+    result.Message = recording_.Damage + "; every tick up to tick " + std::to_string(recording_.Ticks) + " verifies";
     return result;
   }
   result.Identical = true;

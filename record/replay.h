@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct VerifyResult {
   bool Identical = false;
   int64_t TicksChecked = 0;
   int64_t FirstDifference = -1;  // the first tick that differs, -1 when none
+  bool Interrupted = false;      // stopped early, asked to
   std::string Message;           // one line for the user
 };
 
@@ -47,9 +49,14 @@ class Replay {
 
   const Recording& Data() const { return recording_; }
   const std::string& Name() const { return name_; }
-  // The last tick that can be shown (less than Data().Ticks when the file
-  // was cut short: a replay ends at its last complete keyframe).
-  int64_t LastTick() const { return recording_.LastTick(); }
+  // The last tick that can be shown: the last whose re-simulated state has
+  // its recorded digest (less than Data().Ticks when the file was cut short
+  // or damaged, or a tick's commands do not give its digest).
+  int64_t LastTick() const { return lastTick_; }
+  // One line for the user when the replay does not show the whole match as
+  // it was recorded ("FILE: the file ends early ...; replaying up to tick
+  // T, the last verified tick"), "" otherwise.
+  const std::string& Notice() const { return notice_; }
   // Throws RecordError ("tick T is beyond the recording, which ends at tick
   // L") when `tick` lies past LastTick(): a replay never shows another tick
   // in its place.
@@ -65,22 +72,28 @@ class Replay {
   const World& Current() const { return world_; }
 
   // Every goal up to LastTick(), found by re-simulating only the stretches
-  // between keyframes whose scores differ.
+  // between keyframes whose scores differ, and what follows the last one.
   const std::vector<GoalMark>& Goals();
 
   // Re-simulates the whole recording from the rebuilt kickoff and compares
-  // every tick's digest and every keyframe, and the final state hash.
-  VerifyResult Verify();
+  // every tick's digest and every keyframe, and the final state hash; stops
+  // early when `stop` (asked before each tick) says so.
+  VerifyResult Verify(const std::function<bool()>& stop = {});
 
  private:
   // Steps the engine from its tick to the next, applying a kickoff reset
   // recorded after the current tick first. Returns the step's result.
   int32_t StepOnce();
 
+  // The last tick from the last keyframe on whose digest matches.
+  int64_t VerifiedEnd();
+
   std::string name_;
   Recording recording_;
   MatchModel model_;
   World world_;  // the current state
+  int64_t lastTick_ = 0;
+  std::string notice_;
   World start_;  // the rebuilt match at tick 0
   StepWorkspace workspace_;
   std::vector<GoalMark> goals_;

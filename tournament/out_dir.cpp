@@ -1,13 +1,8 @@
 #include "tournament/out_dir.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sstream>
-#include <thread>
-#include <unistd.h>
 
 #include "config/regular_file.h"
+#include "output/output_file.h"
 #include "tournament/resume_check.h"
 
 namespace vfoot::tournament {
@@ -15,17 +10,6 @@ namespace vfoot::tournament {
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void Fail(const fs::path& path, int code) {
-  throw WriteError("cannot write " + path.string() + ": " + std::strerror(code));
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // A file the tournament writes itself, read whole. Not there is no fault but
 // work not yet done: Text and Problem both empty. Anything else that stops
@@ -50,30 +34,11 @@ OwnFile ReadOwnFile(const fs::path& path) {
 }  // namespace
 
 void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
-  std::ostringstream name;
-  name << "." << path.filename().string() << ".tmp-" << ::getpid() << "-" << std::this_thread::get_id();
-  const fs::path temporary = path.parent_path() / name.str();
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail(path, errno);
-  size_t done = 0;
-  int code = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      code = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(n);
+  try {
+    output::WriteWhole(path, bytes);
+  } catch (const output::OutputError& e) {
+    throw WriteError(e.what());
   }
-  if (code == 0 && ::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temporary.c_str());
-    Fail(path, code);
-  }
-  SyncFolder(path.parent_path());
 }
 
 OutDir::OutDir(fs::path root) : root_(fs::absolute(std::move(root)).lexically_normal()) {}

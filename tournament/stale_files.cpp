@@ -39,7 +39,7 @@ int ProcessOfTemporary(const std::string& name) {
 
 std::vector<fs::path> RemoveStaleTemporaries(const fs::path& root) {
   std::vector<fs::path> stale;
-  for (const fs::path& folder : {root, root / "matches", root / "viewer", root / "entrants"}) {
+  for (const fs::path& folder : {root, root / "matches", root / "viewer", root / "entrants", root / "recordings"}) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
       const int pid = ProcessOfTemporary(it->path().filename().string());

@@ -1,5 +1,6 @@
 // What a writer killed in the middle of a file leaves behind: a
-// ".NAME.tmp-PID-THREAD" of WriteFileAtomically, or a match page's
+// ".NAME.tmp-PID-N" of the one writer of outputs (a recording's too, when
+// its runner was killed with its writing process), or a match page's
 // "ID.html.part-PID", which earlier builds wrote their pages through. The
 // next run removes those whose writer is gone, so that an interrupted
 // tournament ends up with the files of an uninterrupted one.
@@ -16,7 +17,8 @@ namespace vfoot::tournament {
 int ProcessOfTemporary(const std::string& fileName);
 
 // Removes the temporaries of writers that no longer run on this host from
-// OUTDIR and its folders of results and pages; returns what was removed.
+// OUTDIR and its folders of results, recordings and pages; returns what was
+// removed.
 std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& root);
 
 }  // namespace vfoot::tournament

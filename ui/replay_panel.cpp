@@ -46,10 +46,11 @@ class AbsoluteClickStyle : public QProxyStyle {
 
 // What the row says about the recording: where a damaged or cut one stops,
 // and its teams without an agent.
-QString RecordingNotes(const record::Recording& recording) {
+QString RecordingNotes(const record::Replay& replay) {
+  const record::Recording& recording = replay.Data();
   QString notes;
-  if (!recording.Damage.empty()) {
-    notes = Tr("Replay", "Запись повреждена или оборвана: показ до тика %1").arg(recording.LastTick());
+  if (!replay.Notice().empty()) {
+    notes = Tr("Replay", "Запись повреждена или оборвана: показ до тика %1").arg(replay.LastTick());
   }
   std::array<sandbox::TeamReport, 2> teams;
   for (int t = 0; t < 2; ++t) {
@@ -116,7 +117,7 @@ bool ReplayKeys::eventFilter(QObject* target, QEvent* event) {
 ReplayPanel::ReplayPanel(TForm1& form, std::unique_ptr<record::Replay> replay)
     : form_(form), replay_(std::move(replay)) {
   for (const record::GoalMark& goal : replay_->Goals()) goals_.push_back(goal.Tick - 1);
-  const QString notes = RecordingNotes(replay_->Data());
+  const QString notes = RecordingNotes(*replay_);
   form_.setFixedSize(form_.width(), form_.height() + ReplayRowHeight + (notes.isEmpty() ? 0 : NoticeLineHeight));
   const int top = form_.height() - ReplayRowHeight - (notes.isEmpty() ? 0 : NoticeLineHeight) + 8;
 

@@ -41,6 +41,11 @@ int RunApplication(int argc, char** argv) {
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
   if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);  // named in every message
+  if (const auto refusal = RefuseRecording(options)) {
+    if (refusal->Status == vfoot::options::UsageStatus) return vfoot::options::ReportUsageError(*app, refusal->Message);
+    std::fprintf(stderr, "vfoot: %s\n", refusal->Message.c_str());
+    return refusal->Status;
+  }
   if (!DisplayExpected()) {
     std::fprintf(stderr,
                  "vfoot: no display to open the window on (DISPLAY is not set); run it on a desktop "
@@ -49,6 +54,9 @@ int RunApplication(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   InstallCatalogue(options.Lang);
+  // From here on SIGINT and SIGTERM end the window as closing it does, with
+  // its recording finished (at once, when they come before the loop runs).
+  QuitOnStopSignals();
   std::unique_ptr<TForm1> form1;
   WindowRecording recording;
   try {
@@ -90,7 +98,9 @@ int RunApplication(int argc, char** argv) {
   const AgentCallScope agentCalls;
   application.exec();
   form1->ReportAgentFaults();
-  return FinishWindowRecording(*form1, recording) ? 0 : 1;
+  const bool finished = FinishWindowRecording(*form1, recording);
+  if (StopSignal() != 0) return 128 + StopSignal();
+  return finished ? 0 : 1;
 }
 
 }  // namespace vfoot::ui

@@ -1,14 +1,65 @@
 #include "ui/window_recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 
+#include "output/output_file.h"
+#include "record/match_inputs.h"
 
 namespace vfoot::ui {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+std::optional<RecordingRefusal> RefuseRecording(const WindowOptions& options) {
+  if (options.Record.empty()) return std::nullopt;
+  const auto inputs = record::MatchInputs(options.Dir, {options.Team1Library, options.Team2Library});
+  if (const auto clash = output::OutputClash({{"--record", options.Record}}, inputs)) return RecordingRefusal{*clash, 2};
+  if (const auto problem = output::CannotWrite("the recording", options.Record)) return RecordingRefusal{*problem, 1};
+  return std::nullopt;
+}
+
+void QuitOnStopSignals() {
+  if (stopPipe[0] >= 0 || ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Read in the event loop, where quitting is safe.
+  auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, [notifier] {
+    char bytes[16];
+    while (::read(stopPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    notifier->setEnabled(false);
+    // Every event loop ends, an error box's too.
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // A second signal finds the default again: a window that hangs still ends.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (const int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+}
+
+int StopSignal() { return stopSignal; }
 
 std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecording& recording) {
   if (options.Replay.empty()) return std::make_unique<TForm1>(nullptr, options.Dir, nullptr, LivePlay(options));
   auto replay = std::make_unique<record::Replay>(options.Replay);
-  if (!replay->Data().Damage.empty()) std::fprintf(stderr, "vfoot: %s\n", replay->Data().Damage.c_str());
+  if (!replay->Notice().empty()) std::fprintf(stderr, "vfoot: %s\n", replay->Notice().c_str());
   auto form = std::make_unique<TForm1>(nullptr, options.Dir, record::MatchAt(*replay));
   recording.Panel = std::make_unique<ReplayPanel>(*form, std::move(replay));
   return form;

@@ -33,6 +33,7 @@ const Layers Allowed = {
     {"protocol", {"sim", "sdk"}},
     {"config", {"sim"}},
     {"digest", {"sim", "config"}},
+    {"output", {"sim", "config"}},
     {"agents", {"sim", "sdk", "protocol", "config"}},
     {"pyagent", {"sim", "sdk", "protocol", "config", "agents"}},
     {"stdio", {"sim", "sdk", "protocol", "config", "agents"}},
@@ -40,15 +41,18 @@ const Layers Allowed = {
     {"options", {"config", "lang"}},
     {"sandbox", {"sim", "sdk", "protocol", "config", "digest", "agents", "pyagent", "stdio"}},
     {"web", {"sim", "sdk", "protocol", "config", "html", "lang"}},
-    {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest"}},
+    {"record", {"sim", "sdk", "protocol", "config", "agents", "match", "digest", "output"}},
     // The tournament drives the runner program and includes no match code:
     // only the configuration's file lookup, to digest the files the runner
-    // reads, the shared folder spelling and the file digests.
-    {"tournament", {"html", "config", "options", "digest", "lang"}},
+    // reads, the shared folder spelling, the file digests, the one writer of
+    // output files and the catalogues of texts.
+    {"tournament", {"html", "config", "options", "digest", "output", "lang"}},
     // The field drawing: Qt's painting on the model and the state alone.
     {"render", {"sim", "config"}},
-    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox", "render", "lang"}},
-    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web", "sandbox", "render", "lang"}},
+    {"ui", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "sandbox", "render",
+            "lang", "output"}},
+    {"cli", {"sim", "sdk", "protocol", "config", "agents", "pyagent", "match", "options", "record", "ui", "tournament", "web",
+             "sandbox", "render", "lang", "output"}},
     {"tools", {}},
     // The Python module drives matches as the programs do (the window's
     // field drawing for its pictures), and is included by nothing.

@@ -148,20 +148,24 @@ TEST(OutputFiles, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
   const fs::path dir = FixtureMatch::Get().Dir();
   const std::string before = vfoot::testing::Slurp(FixtureMatch::Get().Recording());
   fs::create_symlink("fixture.vfr", dir / "link.vfr");
+  // Named by their absolute paths, as given.
+  const std::string at = dir.string() + "/";
   const struct {
     std::string Command;
     std::string Said;
   } cases[] = {
-      {Replayer + " fixture.vfr --png-at 5 ./fixture.vfr", "vfoot-replay: --png-at ./fixture.vfr is the recording"},
-      {Replayer + " link.vfr --html fixture.vfr", "vfoot-replay: --html fixture.vfr is the recording"},
-      {Replayer + " fixture.vfr --png-at 5 BMP/field.bmp", "vfoot-replay: --png-at BMP/field.bmp is a bitmap"},
-      {Replayer + " fixture.vfr --png-at 5 v.gif --video v.gif", "vfoot-replay: --png-at v.gif and --video v.gif are one file"},
+      {Replayer + " fixture.vfr --png-at 5 ./fixture.vfr", "vfoot-replay: --png-at " + at + "fixture.vfr is the recording"},
+      {Replayer + " link.vfr --html fixture.vfr", "vfoot-replay: --html " + at + "fixture.vfr is the recording"},
+      {Replayer + " fixture.vfr --png-at 5 BMP/field.bmp", "vfoot-replay: --png-at " + at + "BMP/field.bmp is a bitmap"},
+      {Replayer + " fixture.vfr --png-at 5 v.gif --video v.gif",
+       "vfoot-replay: --png-at " + at + "v.gif and --video " + at + "v.gif are one file"},
       {Runner + " --from fixture.vfr --at 150 --ticks 10 --record link.vfr",
-       "vfoot-match: --record link.vfr is the recording --from reads"},
+       "vfoot-match: --record " + at + "link.vfr is the recording --from reads"},
       {Runner + " --ticks 5 --record ../" + dir.filename().string() + "/Team1.dll",
-       "vfoot-match: --record ../" + dir.filename().string() + "/Team1.dll is team 1's agent library"},
-      {Runner + " --ticks 5 --record arg.cfg", "vfoot-match: --record arg.cfg is the match's arg.cfg"},
-      {Runner + " --ticks 5 --png x.vfr --record x.vfr", "vfoot-match: --record x.vfr and --png x.vfr are one file"},
+       "vfoot-match: --record " + at + "../" + dir.filename().string() + "/Team1.dll is team 1's agent library"},
+      {Runner + " --ticks 5 --record arg.cfg", "vfoot-match: --record " + at + "arg.cfg is the match's arg.cfg"},
+      {Runner + " --ticks 5 --png x.vfr --record x.vfr",
+       "vfoot-match: --record " + at + "x.vfr and --png " + at + "x.vfr are one file"},
   };
   for (const auto& c : cases) ExpectRefused(c.Command, 2, c.Said);
   EXPECT_TRUE(vfoot::testing::Slurp(FixtureMatch::Get().Recording()) == before);
@@ -240,9 +244,7 @@ TEST(PlayOn, RefusesATickBeyondTheRecordingAnUnwritableFileAndOptionsAlone) {
   EXPECT_EQ(beyond.err, "vfoot-match: " + FixtureMatch::Get().Recording().string() + ": tick 1301 is beyond the recording, which ends at tick 1300\n");
   const ProgramResult unwritable = InFixture(Runner + " --ticks 5 --record /nonexistent-folder/x.vfr");
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_NE(unwritable.err.find("vfoot-match: /nonexistent-folder/x.vfr: cannot create the recording"),
-            std::string::npos)
-      << unwritable.err;
+  EXPECT_EQ(unwritable.err, "vfoot-match: cannot write the recording /nonexistent-folder/x.vfr: No such file or directory\n");
   for (const char* alone : {" --at 5", " --from fixture.vfr", " --keep-team 1", " --from fixture.vfr --at 5 --keep-team 3"}) {
     EXPECT_EQ(InFixture(Runner + alone).status, 2) << alone;
   }

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <vector>
 
@@ -39,9 +42,8 @@ class ScratchFile : public ::testing::Test {
 
 using RecordingWriter = ScratchFile;
 
-// Held to one processor (a crowded tournament's match) the writing thread
-// sleeps until each batch wakes it instead of napping: both ways must land
-// every batch.
+// Held to one processor (a crowded tournament's match) the match and its
+// writing process take turns on it: both ways every batch must land.
 class OnProcessors : public ScratchFile, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
@@ -59,6 +61,46 @@ class OnProcessors : public ScratchFile, public ::testing::WithParamInterface<bo
   }
   void TearDown() override { ::sched_setaffinity(0, sizeof all_, &all_); }
 
+  // Records `ticks` ticks of a match into `path` in a process of its own
+  // that then ends as `end` says, and waits until the writing process has
+  // put the file in place. The file holds "old" before.
+  enum class End { Killed, Destroyed, Finished };
+  Recording RecordAndEnd(int ticks, End end) const {
+    std::ofstream(path) << "old";
+    const fs::path dir = FixtureMatch::Get().Dir();  // made here, not in the child
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        LoadOptions options;
+        options.Seed = 5;
+        auto match = LoadMatch(dir, options);
+        auto recorder = std::make_unique<Recorder>(path, dir, *match, std::array<RecordedLibrary, 2>{});
+        for (int t = 0; t < ticks; ++t) {
+          MatchTick(*match);
+          recorder->Tick(*match);
+        }
+        // Until the recording ends, what was there stays.
+        if (Slurp(path) != "old") ::_exit(3);
+        if (end == End::Killed) ::raise(SIGKILL);
+        if (end == End::Finished) recorder->Finish(*match);
+        recorder.reset();
+      } catch (...) {
+        ::_exit(4);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (end == End::Killed) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // The writing process outlives a killed recorder for a moment.
+    for (int wait = 0; wait < 1000 && Slurp(path) == "old"; ++wait) ::usleep(10000);
+    return ReadRecording(path);
+  }
+
  private:
   cpu_set_t all_;
 };
@@ -66,28 +108,25 @@ class OnProcessors : public ScratchFile, public ::testing::WithParamInterface<bo
 INSTANTIATE_TEST_SUITE_P(RecordingWriter, OnProcessors, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OneProcessor" : "AllProcessors"; });
 
-TEST_P(OnProcessors, EveryFullBatchIsInTheFileWhileTheMatchGoesOn) {
-  LoadOptions options;
-  options.Seed = 5;
-  auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
-  {
-    Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
-    for (int t = 0; t < 3 * BatchTicks + 7; ++t) {
-      MatchTick(*match);
-      recorder.Tick(*match);
-    }
-    // Still open: as a killed writer would leave it.
-    recorder.WaitWritten();
-    const Recording open = ReadRecording(path);
-    EXPECT_EQ(open.Ticks, 3 * BatchTicks);
-    EXPECT_FALSE(open.Complete);
-    EXPECT_NE(open.Damage.find("ends early"), std::string::npos) << open.Damage;
-    // Destroyed without Finish: everything played is there, but no end.
-  }
-  const Recording dropped = ReadRecording(path);
-  EXPECT_EQ(dropped.Ticks, 3 * BatchTicks + 7);
+// A recorder killed keeps every batch it handed over (at most BatchTicks
+// of play are lost); one destroyed without Finish keeps every tick, both
+// without an end; one finished is whole.
+TEST_P(OnProcessors, TheRecordingHoldsEveryBatchHandedOverHoweverItEnds) {
+  const int ticks = 3 * BatchTicks + 7;
+  const Recording killed = RecordAndEnd(ticks, End::Killed);
+  EXPECT_EQ(killed.Ticks, 3 * BatchTicks);
+  EXPECT_FALSE(killed.Complete);
+  EXPECT_NE(killed.Damage.find("ends early"), std::string::npos) << killed.Damage;
+  const Recording dropped = RecordAndEnd(ticks, End::Destroyed);
+  EXPECT_EQ(dropped.Ticks, ticks);
   EXPECT_FALSE(dropped.Complete);
-  EXPECT_EQ(dropped.LastTick(), 0);
+  const Recording finished = RecordAndEnd(ticks, End::Finished);
+  EXPECT_EQ(finished.Ticks, ticks);
+  EXPECT_TRUE(finished.Complete);
+  // Nothing is left beside it.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 // The window's reset button restores the kickoff outside the step: the
@@ -149,7 +188,9 @@ TEST_F(RecordingWriter, AnUnwritableFileIsRefusedByName) {
 
 using DamagedRecording = ScratchFile;
 
-TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastCompleteKeyframe) {
+// Cut anywhere, a recording replays up to its last tick whose commands and
+// digest are there, not only up to its last full state.
+TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastVerifiedTick) {
   const std::string whole = Slurp(FixtureMatch::Get().Recording());
   for (const double part : {0.2, 0.5, 0.9, 0.999}) {
     Write(whole.substr(0, static_cast<std::size_t>(static_cast<double>(whole.size()) * part)));
@@ -157,16 +198,16 @@ TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastCompleteKeyframe) {
     const Recording& r = replay.Data();
     EXPECT_FALSE(r.Complete) << part;
     EXPECT_EQ(r.LastTick() % KeyframeTicks, 0) << part;
-    EXPECT_LT(r.LastTick(), vfoot::testing::FixtureTicks) << part;
-    EXPECT_LE(r.LastTick(), r.Ticks) << part;
-    const std::string said = path.string() + ": the file ends early (the writer stopped before closing it); "
-                             "replaying up to tick " + std::to_string(r.LastTick()) + ", the last complete keyframe";
-    EXPECT_EQ(r.Damage, said) << part;
-    EXPECT_EQ(replay.Seek(r.Ticks).Tick, r.LastTick()) << part;
+    EXPECT_LE(r.Ticks, vfoot::testing::FixtureTicks) << part;
+    EXPECT_EQ(replay.LastTick(), r.Ticks) << part;
+    EXPECT_EQ(r.Damage, path.string() + ": the file ends early (the writer stopped before closing it)") << part;
+    EXPECT_EQ(replay.Notice(), r.Damage + "; replaying up to tick " + std::to_string(r.Ticks) + ", the last verified tick")
+        << part;
+    EXPECT_EQ(replay.Seek(r.Ticks + 50).Tick, r.Ticks) << part;
     const VerifyResult check = replay.Verify();
     EXPECT_FALSE(check.Identical) << part;
     EXPECT_EQ(check.FirstDifference, -1) << part;  // nothing differs, the rest is missing
-    EXPECT_EQ(check.Message, said) << part;
+    EXPECT_EQ(check.Message, r.Damage + "; every tick up to tick " + std::to_string(r.Ticks) + " verifies") << part;
   }
 }
 
@@ -207,8 +248,8 @@ TEST_F(DamagedRecording, AFlippedByteKeepsEveryRecordBeforeIt) {
     EXPECT_GE(flipped.Ticks, cut.Ticks);
     EXPECT_GE(flipped.LastTick(), cut.LastTick());
     EXPECT_FALSE(flipped.Complete);
-    EXPECT_NE(flipped.Damage.find("; replaying up to tick " + std::to_string(flipped.LastTick())), std::string::npos)
-        << flipped.Damage;
+    EXPECT_NE(replay.Notice().find("; replaying up to tick " + std::to_string(replay.LastTick())), std::string::npos)
+        << replay.Notice();
     EXPECT_FALSE(replay.Verify().Identical);
   }
   std::string checksum = whole;

@@ -2,6 +2,7 @@
 // goals show exactly the recorded states, with the score caption as live;
 // and the window's own recording streams while it plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -233,19 +234,26 @@ TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
   }
 }
 
-// Killed while it plays, the window leaves a recording of what it played.
-TEST(WindowRecording, AKilledWindowLeavesARecordingUpToItsLastKeyframe) {
+// Ended by SIGTERM (or Ctrl-C) while it plays, the window finishes its
+// recording as when it is closed; killed outright, it leaves one of what it
+// played, up to the last second.
+TEST(WindowRecording, AWindowEndedBySignalLeavesARecordingOfWhatItPlayed) {
   const auto dir = FixtureMatch::Get().Dir();
-  const std::string command = "cd '" + dir.string() +
-                              "' && QT_QPA_PLATFORM=offscreen timeout 1.5 '" VFOOT_BINARY
-                              "' --record window.vfr >/dev/null 2>&1 </dev/null";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 124);
-  record::Replay replay(dir / "window.vfr");
-  EXPECT_GT(replay.LastTick(), 0);
-  EXPECT_NE(replay.Data().Damage.find("ends early"), std::string::npos);
-  EXPECT_EQ(replay.Verify().FirstDifference, -1);
+  for (const char* signal : {"TERM", "KILL"}) {
+    SCOPED_TRACE(signal);
+    const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout -s " + signal +
+                                " 1.5 '" VFOOT_BINARY "' --record window.vfr >/dev/null 2>&1 </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), std::string(signal) == "TERM" ? 124 : 137);
+    // A killed window's writing process puts the file in place a moment later.
+    for (int wait = 0; wait < 500 && !std::filesystem::exists(dir / "window.vfr"); ++wait) ::usleep(10000);
+    record::Replay replay(dir / "window.vfr");
+    EXPECT_GT(replay.LastTick(), 0);
+    EXPECT_EQ(replay.Data().Complete, std::string(signal) == "TERM") << replay.Notice();
+    EXPECT_EQ(replay.Verify().FirstDifference, -1);
+    std::filesystem::remove(dir / "window.vfr");
+  }
 }
 
 TEST(WindowRecording, AReplayThatCannotBeReadStopsTheStartWithItsReason) {

@@ -54,7 +54,7 @@ TEST(ReplayPage, WritesThePageOfARecordingAndNoneWhenItCannot) {
       {"no bitmaps", Replay(recording, dir / "nobmp.html", "--dir '" + dir.string() + "'"), "no page written"},
       {"a FIFO as a bitmap", Replay(recording, dir / "fifo.html", "--dir '" + bad.path().string() + "/BMP/..'"), fifoSaid},
       {"no folder for the page", Replay(recording, dir / "none" / "m.html"),
-       "no page written: cannot write " + (dir / "none" / "m.html").string() + ": No such file or directory"},
+       "vfoot-replay: cannot write the page " + (dir / "none" / "m.html").string() + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

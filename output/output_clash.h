@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vfoot::record {
+namespace vfoot::output {
 
 struct NamedFile {
   std::string What;  // an output's option ("--record"), or what an input is ("team 1's agent library")
@@ -28,4 +28,4 @@ std::vector<NamedFile> FilesIn(const std::filesystem::path& folder, const std::s
 // file"); nullopt when there is none. Empty paths are skipped.
 std::optional<std::string> OutputClash(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs);
 
-}  // namespace vfoot::record
+}  // namespace vfoot::output

@@ -1,8 +1,10 @@
-#include "record/output_clash.h"
+#include "output/output_clash.h"
 
 #include <system_error>
 
-namespace vfoot::record {
+#include "config/find_file.h"
+
+namespace vfoot::output {
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -30,18 +32,18 @@ std::optional<std::string> OutputClash(const std::vector<NamedFile>& outputs, co
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const NamedFile& out = outputs[o];
     if (out.Path.empty()) continue;
-    const std::string named = out.What + " " + out.Path.string();
+    const std::string named = out.What + " " + FullPath(out.Path).string();
     for (const NamedFile& in : inputs) {
       if (!in.Path.empty() && SameFile(out.Path, in.Path)) return named + " is " + in.What + ": give another file";
     }
     for (std::size_t e = 0; e < o; ++e) {
       const NamedFile& earlier = outputs[e];
       if (!earlier.Path.empty() && SameFile(out.Path, earlier.Path)) {
-        return earlier.What + " " + earlier.Path.string() + " and " + named + " are one file: give another file";
+        return earlier.What + " " + FullPath(earlier.Path).string() + " and " + named + " are one file: give another file";
       }
     }
   }
   return std::nullopt;
 }
 
-}  // namespace vfoot::record
+}  // namespace vfoot::output
