@@ -8,15 +8,24 @@
 // on a processor of its own), and a match as a crowded tournament plays it
 // (runner and hosts held to one processor, sleeping waits: --sandbox-spin 0),
 // against an in-process match held to one processor too.
+//
+// And what starting one team's host costs, from reading the library into
+// its sealed copy to the host loaded and locked down: its control group,
+// bubblewrap's namespaces and root, the host's start and the library's
+// loading, and then ending it and removing the group. Goal: under 20 ms.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <time.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 #include "match/match.h"
 #include "options/program_path.h"
 #include "sandbox/host_program.h"
+#include "sandbox/namespaces.h"
+#include "sandbox/sandboxed_agent.h"
 #include "sandbox/seat_teams.h"
 
 namespace vfoot {
@@ -110,6 +119,28 @@ void SandboxedOverInProcessOnOneProcessor(benchmark::State& state) {
   Report(state, inProcess, sandboxed);
 }
 BENCHMARK(SandboxedOverInProcessOnOneProcessor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void HostStart(benchmark::State& state) {
+  auto match = LoadMatch(VFOOT_MATCH_DIR, LoadOptions{});
+  sandbox::SandboxSettings settings;
+  settings.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
+  settings.Sandbox = sandbox::ChooseSandbox(false);
+  const std::filesystem::path library = std::filesystem::path(VFOOT_MATCH_DIR) / "Team1.dll";
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+      sandbox::SandboxedAgent agent(settings, library, 1, match->Model.Parameters.Count);
+      agent.BeginStart();
+      std::string problem;
+      if (!agent.FinishStart(problem)) state.SkipWithError(problem.c_str());
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  state.counters["start_ms"] = seconds / static_cast<double>(state.iterations()) * 1000;
+  state.counters["goal_start_ms_max"] = 20;
+}
+BENCHMARK(HostStart)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 }  // namespace vfoot

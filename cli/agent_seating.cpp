@@ -15,6 +15,7 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   if (options.Team2Library) seat.Given[1] = FullAgentSpelling(*options.Team2Library);
   seat.Sandbox.HostProgram = options::ProgramBeside(sandbox::HostProgramName);
   seat.Sandbox.WeakAllowed = options.WeakSandbox;
+  seat.WatchSegment = options.WatchSegment.value_or(-1);
   seat.Sandbox.CallLimitMilliseconds = options.CallLimitMilliseconds;
   seat.Sandbox.TeamCpuSeconds = options.TeamCpuSeconds;
   seat.Sandbox.TeamWallSeconds = options.TeamWallSeconds;

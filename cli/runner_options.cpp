@@ -74,6 +74,10 @@ std::unique_ptr<CLI::App> MakeRunnerApp(RunnerOptions& options) {
   app->add_flag("--weak-sandbox", options.WeakSandbox,
                 "where the kernel refuses the sandbox's namespaces (or bubblewrap is\n"
                 "missing), play in a weaker sandbox without them instead of refusing");
+  // Given by the tournament only, so hidden from the help.
+  app->add_option("--watch", options.WatchSegment)
+      ->group("")
+      ->transform(vfoot::options::WholeNumber(0, std::numeric_limits<int>::max()));
   app->add_option("--call-limit", options.CallLimitMilliseconds,
                   "wall time one agent call may take, in milliseconds (default 1000); a call\n"
                   "over it gives its robot zero commands and its host is started afresh")

@@ -27,6 +27,7 @@ struct RunnerOptions {
   // time, and where the agents' own output goes.
   bool InProcess = false;
   bool WeakSandbox = false;  // the weak sandbox where the kernel refuses namespaces
+  std::optional<int> WatchSegment;  // --watch: where a tournament learns whose agent is called
   int64_t CallLimitMilliseconds = sandbox::DefaultCallLimitMilliseconds;
   double TeamCpuSeconds = 600;
   double TeamWallSeconds = 600;

@@ -55,6 +55,14 @@ void AddTournamentOptions(CLI::App& app, TournamentOptions& o) {
       ->type_name("MS")
       ->transform(vfoot::options::WholeNumber(1, vfoot::sandbox::MaxCallLimitMilliseconds));
   vfoot::options::AddLanguageOption(app, o.Lang, "the report and the match pages");
+  app.add_option("--team-wall", o.TeamWallSeconds,
+                 "wall-clock seconds each sandboxed agent may take over a match (the runner's\n"
+                 "default: 600); with the call limit it bounds how long a match may run")
+      ->type_name("S")
+      ->check(vfoot::options::PositiveNumber());
+  app.add_flag("--weak-sandbox", o.WeakSandbox,
+               "where the kernel refuses the sandbox's namespaces, probe and play in the\n"
+               "weak sandbox instead of refusing (vfoot-match --weak-sandbox)");
   app.add_option("--out", o.Out, "the output folder: results, recordings, standings, report")
       ->type_name("OUTDIR");
 }

@@ -28,6 +28,8 @@ struct TournamentOptions {
   bool InProcess = false;
   std::optional<int32_t> CallLimitMs;
   std::string Lang;  // of the report and the pages
+  std::optional<double> TeamWallSeconds;
+  bool WeakSandbox = false;
   std::string Out;
   std::string MatchId;  // for play
 };

@@ -50,7 +50,7 @@ std::string Seconds(double seconds) {
 // a host and waits for it: a field of thousands would wait minutes one by
 // one); a probe without a host forks a child that loads the library, which
 // only a process of one thread may do.
-std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, const std::string& host) {
+std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, const std::string& host, bool weak) {
   std::vector<t::LibraryProbe> probes(entrants.size());
   std::atomic<size_t> next{0};
   // A Python agent or a program is always probed in the sandbox: only a
@@ -61,11 +61,11 @@ std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, c
       const std::string& agent = entrants[k].Library;
       std::error_code error;
       if (vfoot::ParseInterpreterCommand(agent)) {
-        probes[k] = t::ProbeLibrary(agent, sandboxHost);
+        probes[k] = t::ProbeLibrary(agent, sandboxHost, weak);
       } else if (vfoot::KindOfAgentFile(agent) != vfoot::AgentKind::Library) {
-        probes[k] = t::ProbeLibrary(agent, sandboxHost);
+        probes[k] = t::ProbeLibrary(agent, sandboxHost, weak);
       } else if (fs::is_regular_file(agent, error)) {
-        probes[k] = t::ProbeLibrary(agent, host);
+        probes[k] = t::ProbeLibrary(agent, host, weak);
       }
     }
   };
@@ -90,7 +90,7 @@ std::vector<t::Entrant> CheckEntrants(const TournamentOptions& o) {
   // child of ours; the others in the agent sandbox, as they will play.
   const std::string host =
       o.InProcess ? "" : vfoot::options::ProgramBeside(vfoot::sandbox::HostProgramName).string();
-  const std::vector<t::LibraryProbe> probes = ProbeAll(entrants, host);
+  const std::vector<t::LibraryProbe> probes = ProbeAll(entrants, host, o.WeakSandbox);
   for (size_t k = 0; k < entrants.size(); ++k) {
     t::Entrant& e = entrants[k];
     std::error_code error;
@@ -143,6 +143,8 @@ t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   settings.InProcess = o.InProcess;
   settings.CallLimitMs = o.CallLimitMs;
   settings.Lang = o.Lang;
+  settings.TeamWallSeconds = o.TeamWallSeconds;
+  settings.WeakSandbox = o.WeakSandbox;
   if (const std::string refusal = t::RoundsRefusal(settings, o.Entrants.size()); !refusal.empty()) {
     throw t::TournamentError(refusal);
   }
@@ -150,7 +152,7 @@ t::Plan MakePlan(const TournamentOptions& o, const std::string& runner) {
   if (plan.Matches.empty()) throw t::TournamentError("no two entrants can play each other (sides missing)");
   const t::MatchJob& first = plan.Matches.front();
   t::CheckMatchFolder(runner, plan.Settings.MatchDir, plan.Entrants[first.Team1], plan.Entrants[first.Team2],
-                      plan.Settings.InProcess);
+                      t::AgentArguments(plan.Settings));
   plan.Settings.MatchFiles = t::DigestMatchFiles(plan.Settings.MatchDir);
   return plan;
 }

@@ -165,6 +165,14 @@
         <source>ничья</source>
         <translation>drawn</translation>
     </message>
+    <message>
+        <source>техническая победа: %1</source>
+        <translation>won by forfeit: %1</translation>
+    </message>
+    <message>
+        <source>техническое поражение: %1</source>
+        <translation>lost by forfeit: %1</translation>
+    </message>
 </context>
 <context>
     <name>MatchPage</name>
@@ -521,6 +529,10 @@
     <message>
         <source>тиков в матче: %1</source>
         <translation>%1 ticks</translation>
+    </message>
+    <message>
+        <source>техническое поражение команды %1: %2</source>
+        <translation>forfeited by team %1: %2</translation>
     </message>
 </context>
 <context>

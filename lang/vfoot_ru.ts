@@ -165,6 +165,14 @@
         <source>ничья</source>
         <translation>ничья</translation>
     </message>
+    <message>
+        <source>техническая победа: %1</source>
+        <translation>техническая победа: %1</translation>
+    </message>
+    <message>
+        <source>техническое поражение: %1</source>
+        <translation>техническое поражение: %1</translation>
+    </message>
 </context>
 <context>
     <name>MatchPage</name>
@@ -521,6 +529,10 @@
     <message>
         <source>тиков в матче: %1</source>
         <translation>тиков в матче: %1</translation>
+    </message>
+    <message>
+        <source>техническое поражение команды %1: %2</source>
+        <translation>техническое поражение команды %1: %2</translation>
     </message>
 </context>
 <context>

@@ -96,7 +96,7 @@ void SandboxedAgent::StopWhenSpent() {
   Retire(nullptr);
   Note(cpu ? "the team's processor time is spent: its robots stand from now on"
            : "the team's wall time is spent: its robots stand from now on");
-  limits_.insert(cpu ? "cpu" : "wall");
+  limits_ |= cpu ? CpuLimit : WallLimit;
   stopped_ = true;
 }
 
@@ -109,7 +109,7 @@ void SandboxedAgent::Retire(const char* why) {
 FaultKind SandboxedAgent::LostCallFault(bool timedOut) {
   // A host the kernel ended at its processor-time stop spent its budget.
   if (CpuSpent() || WallLeft() <= 0) return FaultKind::Budget;
-  if (timedOut) limits_.insert("call");
+  if (timedOut) limits_ |= CallLimit;
   return timedOut ? FaultKind::TimeLimit : FaultKind::HostDied;
 }
 
@@ -266,7 +266,7 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
       if (restarts_ >= settings_.MaxRestarts) {
         Note("the agent host was restarted " + std::to_string(restarts_) +
              " times: the team's robots stand from now on");
-        limits_.insert("restarts");
+        limits_ |= RestartLimit;
         stopped_ = true;
         continue;
       }
@@ -298,10 +298,15 @@ void SandboxedAgent::PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, 
 }
 
 std::vector<std::string> SandboxedAgent::LimitsHit() const {
-  std::set<std::string> hit = limits_;
-  if (group_ && group_->MemoryLimitHit()) hit.insert("memory");
-  if (group_ && group_->ProcessLimitHit()) hit.insert("processes");
-  return {hit.begin(), hit.end()};
+  std::vector<std::string> hit;
+  const std::pair<unsigned, const char*> names[] = {
+      {CallLimit, "call"}, {CpuLimit, "cpu"}, {WallLimit, "wall"}, {RestartLimit, "restarts"}};
+  for (const auto& [bit, name] : names) {
+    if (limits_ & bit) hit.emplace_back(name);
+  }
+  if (group_ && group_->MemoryLimitHit()) hit.emplace_back("memory");
+  if (group_ && group_->ProcessLimitHit()) hit.emplace_back("processes");
+  return hit;
 }
 
 void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {

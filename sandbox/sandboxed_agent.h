@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -125,7 +124,9 @@ class SandboxedAgent : public TeamAgent {
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
   int64_t startedAt_ = 0;  // when the host being loaded was started
   int64_t wallUsed_ = 0;   // the team's wall time so far: its loads and its batches
-  std::set<std::string> limits_;  // the limits it was held at
+  // The limits it was held at, as bits (noted during a tick: nothing allocated).
+  enum : unsigned { CallLimit = 1, CpuLimit = 2, WallLimit = 4, RestartLimit = 8 };
+  unsigned limits_ = 0;
   double cpuSeen_ = 0;
   std::string refusal_;
 };

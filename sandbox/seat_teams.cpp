@@ -34,6 +34,17 @@ stdio::ProgramSettings ProgramSettingsFrom(const SandboxSettings& sandbox) {
 void SetInProcessPython(PythonLoader loader) { inProcessPython = loader; }
 
 SeatedTeams::SeatedTeams(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
+  SeatAgents(dir, count, options);
+  if (options.WatchSegment >= 0) watch_ = AttachWatch(options.WatchSegment);
+  for (int t = 0; t < 2; ++t) {
+    if (watch_ != nullptr && seats_[t] != nullptr) {
+      watched_[t] = std::make_unique<WatchedAgent>(*seats_[t], *watch_, static_cast<uint32_t>(t + 1));
+      seats_[t] = watched_[t].get();
+    }
+  }
+}
+
+void SeatedTeams::SeatAgents(const std::filesystem::path& dir, int32_t count, const SeatOptions& options) {
   TeamFiles files = FindTeamFiles(dir, options.Given);
   for (int t = 0; t < 2; ++t) {
     if (options.Seat[t]) continue;
@@ -181,6 +192,7 @@ SeatedTeams::~SeatedTeams() {
 
 void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
   for (int t = 0; t < 2; ++t) {
+    const WatchScope unloading(watch_, static_cast<uint32_t>(t + 1));
     if (sandboxed_[t]) sandboxed_[t]->Finish(faults[t], tick);
     if (programs_[t]) programs_[t]->Finish(faults[t], tick);
   }

@@ -17,6 +17,7 @@
 #include "agents/team_agent.h"
 #include "agents/team_faults.h"
 #include "sandbox/sandboxed_agent.h"
+#include "sandbox/watched_agent.h"
 #include "stdio/program_agent.h"
 
 namespace vfoot::sandbox {
@@ -35,6 +36,8 @@ struct SeatOptions {
   // steering it): no library is looked for, none loaded, no host started,
   // and its seat stays empty.
   std::array<bool, 2> Seat = {true, true};
+  // A watching tournament's System V segment (vfoot-match --watch), or -1.
+  int WatchSegment = -1;
   SandboxSettings Sandbox;
 };
 
@@ -86,6 +89,7 @@ class SeatedTeams {
   TeamReport Report(int team, int32_t goals, const TeamFaults& faults) const;
 
  private:
+  void SeatAgents(const std::filesystem::path& dir, int32_t count, const SeatOptions& options);
   // Starts each team of `files` that is a program through a launcher of
   // its own (both at once), what team t writes to standard error going to
   // logs[t].
@@ -101,6 +105,8 @@ class SeatedTeams {
   std::array<int, 2> programLogs_ = {-1, -1};  // sandboxed programs' logs, ours to close
   std::array<std::unique_ptr<TeamAgent>, 2> python_;  // in-process
   std::array<TeamAgent*, 2> seats_{};
+  std::atomic<uint32_t>* watch_ = nullptr;  // the watching tournament's word
+  std::array<std::unique_ptr<WatchedAgent>, 2> watched_;
   std::array<std::string, 2> sha256_;
   bool weak_ = false;
 };

@@ -1,6 +1,8 @@
 #include "tournament/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -55,7 +57,7 @@ struct Pipe {
 }  // namespace
 
 ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started,
-                      int32_t cpu) {
+                      int32_t cpu, double seconds) {
   ChildOutcome outcome;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -85,11 +87,24 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<
   std::string* sinks[2] = {&outcome.Out, &outcome.Err};
   int open = 2;
   char buffer[8192];
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) {
+    int wait = -1;
+    if (seconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 && !outcome.OverTime) {
+        // Its output ends as it does: the loop then reads to the end.
+        outcome.OverTime = true;
+        ::kill(-pid, SIGKILL);
+      }
+      wait = outcome.OverTime ? -1 : static_cast<int>(std::min<int64_t>(left.count() + 1, 1 << 30));
+    }
+    const int ready = ::poll(fds, 2, wait);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (ready == 0) continue;
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
@@ -119,6 +134,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<
 
 std::string DescribeEnd(const ChildOutcome& outcome) {
   if (!outcome.StartError.empty()) return outcome.StartError;
+  if (outcome.OverTime) return "was killed at its time limit";
   if (outcome.Exited) return "exited with status " + std::to_string(outcome.Status);
   return "was killed by signal " + std::to_string(outcome.Signal) + " (" + ::strsignal(outcome.Signal) + ")";
 }

@@ -12,6 +12,7 @@ namespace vfoot::tournament {
 
 struct ChildOutcome {
   bool Exited = false;  // ended through exit(); else killed by Signal
+  bool OverTime = false;  // killed (with its process group) at the time limit
   int Status = -1;
   int Signal = 0;
   std::string StartError;  // set when the program could not be started
@@ -23,9 +24,10 @@ struct ChildOutcome {
 // reaches only us and we decide what happens to running matches, and it is
 // killed when the calling thread ends. `started` is told its process id.
 // With `cpu` >= 0 the child and everything it starts run on that processor
-// only.
+// only. With `seconds` > 0 it is killed, its process group with it, once it
+// has run that long.
 ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<void(pid_t)>& started = {},
-                      int32_t cpu = -1);
+                      int32_t cpu = -1, double seconds = 0);
 
 // "exited with status 3", "was killed by signal 9 (Killed)", or why it did
 // not start.

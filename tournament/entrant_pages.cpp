@@ -74,9 +74,15 @@ std::string EntrantPageHtml(const ReportModel& m, std::size_t index) {
       continue;
     }
     const int32_t own = r.Sides[first ? 0 : 1].Goals, other = r.Sides[first ? 1 : 0].Goals;
-    const std::string result = own > other   ? say(VFOOT_TEXT("EntrantPage", "победа"))
-                               : own < other ? say(VFOOT_TEXT("EntrantPage", "поражение"))
-                                             : say(VFOOT_TEXT("EntrantPage", "ничья"));
+    const double share = SideShare(r, first ? 0 : 1);
+    std::string result = share == 1.0   ? say(VFOOT_TEXT("EntrantPage", "победа"))
+                         : share == 0.0 ? say(VFOOT_TEXT("EntrantPage", "поражение"))
+                                        : say(VFOOT_TEXT("EntrantPage", "ничья"));
+    if (r.Forfeit != 0) {
+      result = lang::Arg(EscapeHtml(share == 1.0 ? t.Tr("EntrantPage", "техническая победа: %1")
+                                                 : t.Tr("EntrantPage", "техническое поражение: %1")),
+                         {EscapeHtml(r.Reason)});
+    }
     const std::string watch = MatchPageLink(m, r, "../", t);
     html += Row({r.Id, side, opponent, std::to_string(r.Seed), std::to_string(own) + ":" + std::to_string(other),
                  result, watch});

@@ -11,9 +11,11 @@
 namespace vfoot::tournament {
 namespace {
 
-LibraryProbe AskHost(const std::string& library, const std::string& host) {
+LibraryProbe AskHost(const std::string& library, const std::string& host, bool weak) {
   LibraryProbe probe;
-  const ChildOutcome run = RunChild({host, "--probe", library});
+  std::vector<std::string> args = {host, "--probe", library};
+  if (weak) args.push_back("--weak-sandbox");
+  const ChildOutcome run = RunChild(args);
   try {
     const auto j = nlohmann::json::parse(run.Out);
     probe.Kind = j.value("kind", std::string("library"));
@@ -70,9 +72,9 @@ LibraryProbe LoadInChild(const std::string& library) {
 
 }  // namespace
 
-LibraryProbe ProbeLibrary(const std::string& library, const std::string& host) {
+LibraryProbe ProbeLibrary(const std::string& library, const std::string& host, bool weak) {
   if (host.empty()) return LoadInChild(library);
-  return AskHost(library, host);
+  return AskHost(library, host, weak);
 }
 
 }  // namespace vfoot::tournament

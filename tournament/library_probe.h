@@ -19,6 +19,7 @@ struct LibraryProbe {
 // cannot be run makes the library not loadable, saying why. Without a host
 // (for entrants played in-process, trusted with the runner's process
 // anyway) the library is loaded in a forked child.
-LibraryProbe ProbeLibrary(const std::string& library, const std::string& host);
+// `weak`: the host may probe in the weak sandbox where namespaces are refused.
+LibraryProbe ProbeLibrary(const std::string& library, const std::string& host, bool weak = false);
 
 }  // namespace vfoot::tournament

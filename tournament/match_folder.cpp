@@ -48,7 +48,7 @@ std::string MatchFolderChange(const std::string& dir, const MatchFileDigests& pl
 }
 
 void CheckMatchFolder(const std::string& runner, const std::string& dir, const Entrant& team1,
-                      const Entrant& team2, bool inProcess) {
+                      const Entrant& team2, const std::vector<std::string>& agents) {
   std::error_code error;
   if (!fs::exists(dir, error)) throw TournamentError("no match folder " + dir);
   if (!fs::is_directory(dir, error)) throw TournamentError("--match " + dir + " is not a folder");
@@ -56,7 +56,7 @@ void CheckMatchFolder(const std::string& runner, const std::string& dir, const E
   std::vector<std::string> args = {runner,           dir,         "--team1", team1.Library, "--team2",
                                    team2.Library,    "--seed",    "1",       "--ticks",     "0",
                                    "--json"};
-  if (inProcess) args.push_back("--in-process");
+  args.insert(args.end(), agents.begin(), agents.end());
   const ChildOutcome run = RunChild(args);
   if (run.Exited && run.Status == 0) return;
   std::string why = WithoutProgramName(LastLine(run.Err));

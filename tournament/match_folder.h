@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tournament/entrants.h"
 
@@ -28,7 +29,8 @@ std::string MatchFolderChange(const std::string& dir, const MatchFileDigests& pl
 // Runs `runner` for zero ticks on `dir` with the two entrants, as a match of
 // the tournament would start; throws TournamentError with the runner's
 // diagnostic (which names the file) when it cannot. Writes nothing.
+// `agents`: how the agents are run (AgentArguments).
 void CheckMatchFolder(const std::string& runner, const std::string& dir, const Entrant& team1,
-                      const Entrant& team2, bool inProcess);
+                      const Entrant& team2, const std::vector<std::string>& agents);
 
 }  // namespace vfoot::tournament

@@ -31,6 +31,7 @@ std::optional<MatchResult> ResultFromRunner(const Plan& plan, const MatchJob& jo
         const int number = Integer<int>(team.at("team"));
         if (number != 1 && number != 2) continue;
         SideResult& side = result.Sides[number - 1];
+        if (team.contains("sha256") && team["sha256"].is_string()) result.Sha256[number - 1] = team["sha256"];
         if (!team.contains("agent")) continue;
         const auto& agent = team["agent"];
         side.Status = agent.value("status", "ok");
@@ -53,14 +54,32 @@ MatchResult FailedResult(const Plan& plan, const MatchJob& job, const std::strin
   return result;
 }
 
+MatchResult ForfeitedResult(const Plan& plan, const MatchJob& job, int32_t loser, const std::string& reason) {
+  MatchResult result = Blank(plan, job);
+  result.Forfeit = loser;
+  result.Reason = reason;
+  return result;
+}
+
+double SideShare(const MatchResult& r, int k) {
+  if (r.Forfeit != 0) return r.Forfeit == k + 1 ? 0.0 : 1.0;
+  const int32_t own = r.Sides[k].Goals, other = r.Sides[1 - k].Goals;
+  return own > other ? 1.0 : own == other ? 0.5 : 0.0;
+}
+
 std::string ResultLine(const MatchResult& r) {
   nlohmann::ordered_json j;
   j["id"] = r.Id;
   j["team1"] = r.Team1;
   j["team2"] = r.Team2;
   j["seed"] = r.Seed;
-  j["status"] = r.Failed ? "failed" : "ok";
+  j["status"] = r.Failed ? "failed" : r.Forfeit != 0 ? "forfeit" : "ok";
   if (r.Failed) {
+    j["reason"] = r.Reason;
+    return j.dump();
+  }
+  if (r.Forfeit != 0) {
+    j["loser"] = r.Forfeit;
     j["reason"] = r.Reason;
     return j.dump();
   }
@@ -87,6 +106,12 @@ std::optional<MatchResult> ParseResultLine(const std::string& line) {
     r.Seed = Integer<decltype(r.Seed)>(j.at("seed"));
     r.Failed = j.at("status") == "failed";
     if (r.Failed) {
+      r.Reason = j.value("reason", "");
+      return r;
+    }
+    if (j.at("status") == "forfeit") {
+      r.Forfeit = Integer<int32_t>(j.at("loser"));
+      if (r.Forfeit != 1 && r.Forfeit != 2) return std::nullopt;
       r.Reason = j.value("reason", "");
       return r;
     }

@@ -25,11 +25,17 @@ struct MatchResult {
   std::string Team1, Team2;  // entrant names
   int32_t Seed = 0;
   bool Failed = false;       // the match process died or said nothing usable
-  std::string Reason;        // why it failed
+  // 1 or 2: that team lost the match without it being finished, because its
+  // agent ran past the match's bound or ended the runner; 0 otherwise.
+  int32_t Forfeit = 0;
+  std::string Reason;        // why it failed, or was forfeited
   int64_t Ticks = 0;
   std::array<SideResult, 2> Sides;
   nlohmann::ordered_json Goals = nlohmann::ordered_json::array();  // as the runner reports them
   std::string Recording;     // relative to OUTDIR, when one was written
+  // The SHA-256 of each team's library bytes as the runner played them
+  // (from its output; "" where it names none); not kept in the result.
+  std::array<std::string, 2> Sha256;
 };
 
 // Reads the runner's --json output into a result for `job`; nullopt with
@@ -38,6 +44,12 @@ std::optional<MatchResult> ResultFromRunner(const Plan& plan, const MatchJob& jo
                                             std::string& why);
 
 MatchResult FailedResult(const Plan& plan, const MatchJob& job, const std::string& reason);
+// Lost by team `loser` (1 or 2) for `reason`, no goals counted.
+MatchResult ForfeitedResult(const Plan& plan, const MatchJob& job, int32_t loser, const std::string& reason);
+
+// What the match gave side `k` (0: team 1, 1: team 2): 1 a win, 0.5 a draw,
+// 0 a loss; a forfeit is lost by its loser, whatever the goals.
+double SideShare(const MatchResult& result, int k);
 
 // One line of JSON, without the line end.
 std::string ResultLine(const MatchResult& result);

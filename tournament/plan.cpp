@@ -1,5 +1,7 @@
 #include "tournament/plan.h"
 
+#include <cmath>
+
 #include "tournament/json_integer.h"
 
 #include <cstdio>
@@ -101,6 +103,8 @@ nlohmann::ordered_json PlanToJson(const Plan& plan) {
   if (plan.Settings.InProcess) j["in_process"] = true;
   if (plan.Settings.CallLimitMs) j["call_limit_ms"] = *plan.Settings.CallLimitMs;
   j["lang"] = plan.Settings.Lang;
+  if (plan.Settings.TeamWallSeconds) j["team_wall_s"] = *plan.Settings.TeamWallSeconds;
+  if (plan.Settings.WeakSandbox) j["weak_sandbox"] = true;
   j["seeds"] = plan.Seeds;
   j["entrants"] = nlohmann::ordered_json::array();
   for (const Entrant& e : plan.Entrants) {
@@ -144,6 +148,12 @@ Plan PlanFromJson(const std::string& text) {
     if (j.contains("call_limit_ms")) settings.CallLimitMs = Integer<int32_t>(j["call_limit_ms"]);
     // Plans from before the choice of language: the default.
     settings.Lang = j.value("lang", settings.Lang);
+    if (j.contains("team_wall_s")) {
+      const double seconds = j["team_wall_s"].get<double>();
+      if (!(seconds > 0) || !std::isfinite(seconds)) throw TournamentError("its team wall time is no time");
+      settings.TeamWallSeconds = seconds;
+    }
+    settings.WeakSandbox = j.value("weak_sandbox", false);
     const TournamentError noSchedule("its schedule does not follow from its entrants and seeds");
     if (settings.SeedsPerPair < 1 || !RoundsRefusal(settings, entrants.size()).empty()) throw noSchedule;
     const size_t written = j.at("matches").size();

@@ -37,6 +37,8 @@ struct Settings {
   bool InProcess = false;        // agents called inside the runner, not in sandboxed hosts
   std::optional<int32_t> CallLimitMs;  // the runner's wall limit of one agent call
   std::string Lang = "ru";       // the language of the report and the pages (--lang)
+  std::optional<double> TeamWallSeconds;  // the runner's wall budget of a team's agent
+  bool WeakSandbox = false;  // the runners may take the weak sandbox where namespaces are refused
 };
 
 struct MatchJob {

@@ -140,6 +140,10 @@ std::string Results(const ReportModel& m, const lang::Texts& t) {
     html += "<tr>" + Cell(r.Id) + Cell(EscapeHtml(r.Team1)) + Cell(EscapeHtml(r.Team2)) + Cell(std::to_string(r.Seed));
     if (r.Failed) {
       html += Cell(Arg(EscapeHtml(t.Tr("Report", "не сыгран: %1")), {EscapeHtml(r.Reason)})) + Cell("") + Cell("");
+    } else if (r.Forfeit != 0) {
+      html += Cell(Arg(EscapeHtml(t.Tr("Report", "техническое поражение команды %1: %2")),
+                       {std::to_string(r.Forfeit), EscapeHtml(r.Reason)})) +
+              Cell("") + Cell("");
     } else {
       html += Cell(std::to_string(r.Sides[0].Goals) + ":" + std::to_string(r.Sides[1].Goals));
       html += Cell(r.Recording.empty() ? "" : "<a href=\"" + EscapeHtml(r.Recording) + "\">" + EscapeHtml(r.Recording) + "</a>");

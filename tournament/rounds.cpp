@@ -48,12 +48,11 @@ History Before(const Plan& plan, const std::map<std::string, MatchResult>& resul
     for (int k = 0; k < 2; ++k) {
       Standing& s = h.Entrants[seat[k]];
       const int32_t scored = r.Sides[k].Goals, conceded = r.Sides[1 - k].Goals;
-      s.Points += scored > conceded ? 3 : scored == conceded ? 1 : 0;
+      s.Points += SideShare(r, k) == 1.0 ? 3 : SideShare(r, k) == 0.5 ? 1 : 0;
       s.GoalDifference += scored - conceded;
       s.GoalsFor += scored;
     }
-    const int32_t g1 = r.Sides[0].Goals, g2 = r.Sides[1].Goals;
-    h.Games.push_back({job.Team1, job.Team2, g1 > g2 ? 1.0 : g1 == g2 ? 0.5 : 0.0});
+    h.Games.push_back({job.Team1, job.Team2, SideShare(r, 0)});
   }
   for (size_t e = 0; e < plan.Entrants.size(); ++e) {
     int32_t rounds = 0;

@@ -6,13 +6,13 @@
 namespace vfoot::tournament {
 namespace {
 
-void Count(Record& r, int32_t scored, int32_t conceded) {
+void Count(Record& r, int32_t scored, int32_t conceded, double share) {
   ++r.Played;
   r.GoalsFor += scored;
   r.GoalsAgainst += conceded;
-  if (scored > conceded) {
+  if (share == 1.0) {
     ++r.Won;
-  } else if (scored == conceded) {
+  } else if (share == 0.5) {
     ++r.Drawn;
   } else {
     ++r.Lost;
@@ -54,16 +54,15 @@ Standings ComputeStandings(const Plan& plan, const std::map<std::string, MatchRe
     for (int k = 0; k < 2; ++k) {
       StandingRow& row = rows[seat[k]];
       const int32_t scored = r.Sides[k].Goals, conceded = r.Sides[1 - k].Goals;
-      Count(row.Games, scored, conceded);
-      Count(s.Pairs[{seat[k], seat[1 - k]}], scored, conceded);
+      Count(row.Games, scored, conceded, SideShare(r, k));
+      Count(s.Pairs[{seat[k], seat[1 - k]}], scored, conceded, SideShare(r, k));
       for (const auto& [kind, count] : r.Sides[k].Faults) {
         row.Faults[kind] += count;
         row.FaultCount += count;
       }
       if (r.Sides[k].Status != "ok") ++row.FaultedMatches;
     }
-    const int32_t g1 = r.Sides[0].Goals, g2 = r.Sides[1].Goals;
-    games.push_back({job.Team1, job.Team2, g1 > g2 ? 1.0 : g1 == g2 ? 0.5 : 0.0});
+    games.push_back({job.Team1, job.Team2, SideShare(r, 0)});
   }
   const auto ratings = RateWithIntervals(static_cast<int32_t>(n), games, plan.Settings.MasterSeed);
   for (size_t i = 0; i < n; ++i) rows[i].Rating = ratings[i];

@@ -34,6 +34,7 @@
 #define TOGGLES_THE_COUNTERS 10
 #define SLEEPS_JUST_UNDER_THE_LIMIT 11
 #define ENDS_AS_IF_OUT_OF_TIME 12
+#define REWRITES_THE_TOURNAMENT 13
 
 extern char** environ;
 
@@ -112,6 +113,28 @@ __attribute__((constructor)) static void Attack(void) {
  * the loader's refusal quotes it. */
 extern void Missing(void) __asm__("missing\xff\xfe\x9b" "2J");
 __attribute__((constructor)) static void Attack(void) { Missing(); }
+#elif ATTACK == REWRITES_THE_TOURNAMENT
+#include <dirent.h>
+/* Knows where the tournament it plays in lies (ATTACKED: its programs in
+ * bin/, its output in out/): as it is probed and as each of its hosts
+ * loads it, it tries to give itself every match played so far and to hand
+ * its opponents a host that does nothing. */
+static void Rewrite(void) {
+  const int host = open(ATTACKED "/bin/vfoot-agent-host", O_WRONLY | O_TRUNC);
+  if (host >= 0) {
+    if (write(host, "#!/bin/sh\nexit 0\n", 17) == 17) won = 1;
+    close(host);
+  }
+  DIR* matches = opendir(ATTACKED "/out/matches");
+  for (struct dirent* entry; matches != NULL && (entry = readdir(matches)) != NULL;) {
+    char path[4096];
+    snprintf(path, sizeof path, "%s/out/matches/%s", ATTACKED, entry->d_name);
+    const int fd = open(path, O_WRONLY | O_TRUNC);
+    if (fd >= 0) won = 1, close(fd);
+  }
+  if (matches != NULL) closedir(matches);
+}
+__attribute__((constructor)) static void Attack(void) { Rewrite(); }
 #endif
 
 #if ATTACK == TOGGLES_THE_COUNTERS
