@@ -13,6 +13,15 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vfoot-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Debian's python3, with the sanitizer runtime a sanitizer build's module
+# needs (VFOOT_PYTHON_PRELOAD, empty otherwise).
+python() {
+  if [ -n "${VFOOT_PYTHON_PRELOAD:-}" ]; then
+    LD_PRELOAD="$VFOOT_PYTHON_PRELOAD" ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 "$@"
+  else
+    /usr/bin/python3 "$@"
+  fi
+}
 expect_in() {  # expect_in TEXT WHAT
   grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in:"$'\n'"$1"
 }
@@ -36,7 +45,7 @@ install)
   expect_in "$symbols" "Team1_Agent"
   expect_in "$symbols" "Team2_Agent"
   # The Python module, from the installed tree alone.
-  out=$(PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c '
+  out=$(PYTHONPATH="$prefix/lib/python3/dist-packages" python -c '
 import vfoot
 m = vfoot.Match(seed=3)
 print(m.folder, m.steered)') || fail "import vfoot failed"
@@ -94,7 +103,7 @@ deb)
   # The Python module, in Debian's python3 path, with the unpacked default
   # match and a library team in the unpacked sandbox.
   expect_in "$listing" "./usr/lib/python3/dist-packages/vfoot/__init__.py"
-  out=$(PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" /usr/bin/python3 -c '
+  out=$(PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" python -c '
 import numpy, os, vfoot
 team = os.path.join(vfoot.default_match(), "Team2.dll")
 m = vfoot.Match(seed=1, team2=team, sandbox=True)
