@@ -22,7 +22,15 @@ sandbox::SeatOptions SeatOptionsFrom(const RunnerOptions& options) {
   seat.Sandbox.SpinMicroseconds = options.SandboxSpinMicroseconds;
   seat.Sandbox.MemoryBytes = static_cast<uint64_t>(options.TeamMemoryMegabytes) << 20;
   if (options.AgentLogDir) seat.Sandbox.LogDir = FullPath(*options.AgentLogDir);
+  // A team that replays its recorded commands has no agent to seat.
+  if (options.KeepTeam && !options.From.empty()) seat.Seat[static_cast<std::size_t>(*options.KeepTeam - 1)] = false;
   return seat;
+}
+
+std::array<std::string, 2> RecordedSources(const RunnerOptions& options) {
+  std::array<std::string, 2> sources;
+  if (options.KeepTeam && !options.From.empty()) sources[static_cast<std::size_t>(*options.KeepTeam - 1)] = options.From;
+  return sources;
 }
 
 std::optional<std::filesystem::path> InProcessLog(const RunnerOptions& options) {
@@ -35,9 +43,11 @@ std::array<sandbox::TeamReport, 2> TeamReports(const sandbox::SeatedTeams& teams
           teams.Report(2, match.World.State.GoalsLeft, match.Faults[1])};
 }
 
-nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports) {
+nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& reports,
+                                 const std::array<std::string, 2>& recorded) {
   auto teams = nlohmann::ordered_json::array();
   for (const sandbox::TeamReport& r : reports) {
+    const std::string& recording = recorded[static_cast<std::size_t>(r.Team - 1)];
     nlohmann::ordered_json agent;
     agent["status"] = sandbox::AgentStatus(r);
     if (!r.Problem.empty()) agent["reason"] = r.Problem;
@@ -51,11 +61,14 @@ nlohmann::ordered_json TeamsJson(const std::array<sandbox::TeamReport, 2>& repor
     }
     agent["cpu_seconds"] = r.CpuSeconds;
     agent["limits"] = r.Limits;
-    teams.push_back({{"team", r.Team},
-                     {"library", r.Library ? nlohmann::ordered_json(r.Library->string()) : nlohmann::ordered_json()},
-                     {"sha256", r.Sha256.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(r.Sha256)},
-                     {"goals", r.Goals},
-                     {"agent", agent}});
+    nlohmann::ordered_json team = {
+        {"team", r.Team},
+        {"library", r.Library ? nlohmann::ordered_json(r.Library->string()) : nlohmann::ordered_json()},
+        {"sha256", r.Sha256.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(r.Sha256)}};
+    if (!recording.empty()) team["recording"] = recording;
+    team["goals"] = r.Goals;
+    team["agent"] = agent;
+    teams.push_back(std::move(team));
   }
   return teams;
 }

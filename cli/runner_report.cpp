@@ -9,13 +9,16 @@ std::string GoalScorer(int32_t result, int32_t goalsRight, int32_t goalsLeft) {
          std::to_string(goalsLeft);
 }
 
-void PrintTeamAgents(std::FILE* out, const AgentTable& agents) {
+void PrintTeamAgents(std::FILE* out, const AgentTable& agents, const std::array<std::string, 2>& recorded) {
   // A team has its agent when nothing kept it from one (the entry point
   // itself is known only where the library was loaded: not when sandboxed).
   const std::string* problems[] = {&agents.Teams[0].Problem, &agents.Teams[1].Problem};
   const std::filesystem::path* paths[] = {&agents.Teams[0].Path, &agents.Teams[1].Path};
   for (int team = 0; team < 2; ++team) {
-    const std::string shown = problems[team]->empty() ? Printable(paths[team]->string()) : "none";
+    const std::string& recording = recorded[static_cast<std::size_t>(team)];
+    const std::string shown = !recording.empty()        ? "recording " + Printable(recording)
+                              : problems[team]->empty() ? Printable(paths[team]->string())
+                                                        : "none";
     std::fprintf(out, "team %d agent %s\n", team + 1, shown.c_str());
   }
 }

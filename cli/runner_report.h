@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ namespace vfoot::cli {
 // 1, which attacks it, one in the left goal for team 2; then the score.
 std::string GoalScorer(int32_t result, int32_t goalsRight, int32_t goalsLeft);
 
-// "team N agent PATH" per team, or "team N agent none" when it has none.
-void PrintTeamAgents(std::FILE* out, const AgentTable& agents);
+// "team N agent PATH" per team, "team N agent none" when it has none, and
+// "team N agent recording FILE" for one that replays the recording FILE
+// (`recorded`, as RecordedSources gives it).
+void PrintTeamAgents(std::FILE* out, const AgentTable& agents, const std::array<std::string, 2>& recorded);
 
 // The line that says the match ended before `asked` ticks were played.
 std::string FinalWhistleLine(int64_t played, int64_t asked);

@@ -22,9 +22,27 @@ void Velocity(const GameObject& body, double& vx, double& vy) {
   vy = resting ? 0.0 : body.Vy;
 }
 
-std::string LabelText(const GameObject& body) {
-  return std::string(body.Label, strnlen(body.Label, 5));
+}  // namespace
+
+std::string LabelText(const char* label) {
+  static const char* const digits = "0123456789abcdef";
+  std::size_t size = 5;
+  while (size > 0 && label[size - 1] == '\0') --size;
+  std::string text;
+  for (std::size_t k = 0; k < size; ++k) {
+    const auto byte = static_cast<unsigned char>(label[k]);
+    if (byte >= 0x20 && byte <= 0x7e && byte != '\\') {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += digits[byte >> 4];
+      text += digits[byte & 0xfu];
+    }
+  }
+  return text;
 }
+
+namespace {
 
 const char* GoalName(int32_t result) { return result == 1 ? "right" : "left"; }
 
@@ -78,7 +96,7 @@ int64_t JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* o
                         {"vx", vx},
                         {"vy", vy},
                         {"heading", Heading(body.Vx, body.Vy)},
-                        {"label", LabelText(body)}});
+                        {"label", LabelText(body.Label)}});
     }
     frame["bodies"] = std::move(bodies);
     std::fprintf(out, "%s%s", t == from ? "" : ",", Dump(frame).c_str());
@@ -103,7 +121,7 @@ int64_t CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* ou
       std::fprintf(out, "%lld,%d,%.17g,%d,%d,%s,%zu,%.17g,%.17g,%.17g,%.17g,%.17g,%s\n",
                    static_cast<long long>(w.Tick), w.State.Half, w.State.Clock, w.State.GoalsRight,
                    w.State.GoalsLeft, scored, i, body.X, body.Y, vx, vy, Heading(body.Vx, body.Vy),
-                   CsvField(LabelText(body)).c_str());
+                   CsvField(LabelText(body.Label)).c_str());
     }
   }
   return t - 1;

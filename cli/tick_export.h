@@ -4,12 +4,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "record/replay.h"
 
 namespace vfoot::cli {
 
 enum class ExportFormat { Json, Csv };
+
+// A robot's label as the exports write it, one way for every byte: its five
+// bytes without the zero bytes that end them, each byte that is not
+// printable ASCII, and the backslash, as \xNN. Pictures draw the same bytes
+// as Latin-1; nothing is lost either way.
+std::string LabelText(const char* label);
 
 // Writes ticks from..to to `out`; 0 <= from <= to <= replay.LastTick(),
 // which the caller checks (a tick outside is refused, never replaced).

@@ -61,7 +61,7 @@ void PrintText(std::FILE* out, const Outcome& outcome, const Match& match, const
                const vfoot::AgentTable& agents) {
   const bool hash = options.Hash;
   std::fprintf(out, "seed %d\n", match.SeedUsed);
-  vfoot::cli::PrintTeamAgents(out, agents);
+  vfoot::cli::PrintTeamAgents(out, agents, vfoot::cli::RecordedSources(options));
   for (const Goal& g : outcome.Goals) {
     const auto whole = static_cast<long long>(g.Clock);
     std::fprintf(out, "goal  half %d  %lld:%02lld  %s goal  %s\n", g.Half, whole / 60, whole % 60,
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
   // A recording or picture that fails costs no result: it is printed first.
   const bool recorded = vfoot::cli::CloseRecording(recording, *match);
   if (options.Json) {
-    PrintJson(out, outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports), teams->Weak());
+    PrintJson(out, outcome, *match, options.Hash, vfoot::cli::TeamsJson(reports, vfoot::cli::RecordedSources(options)), teams->Weak());
   } else {
     PrintText(out, outcome, *match, options, agents);
     for (const auto& report : reports) {

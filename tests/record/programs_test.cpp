@@ -90,6 +90,17 @@ TEST(ReplayProgram, ExportsTicksAsJsonAndCsv) {
   EXPECT_EQ(rows, 10 * 11);
 }
 
+// Label bytes an agent wrote reach JSON and CSV escaped alike.
+TEST(ReplayProgram, ExportsLabelsEscapedAlikeInJsonAndCsv) {
+  const std::string scribbler = std::string(VFOOT_AGENT_FOLDERS) + "/scribbler/Team1.dll";
+  ASSERT_EQ(InFixture(Runner + " --ticks 3 --team1 " + scribbler + " --record labels.vfr").status, 0);
+  const auto j = nlohmann::json::parse(InFixture(Replayer + " labels.vfr --json --from 2 --to 2").out);
+  EXPECT_EQ(j["frames"][0]["bodies"][1]["label"], "M\\x00ne!");
+  const ProgramResult csv = InFixture(Replayer + " labels.vfr --csv --from 2 --to 2");
+  EXPECT_NE(csv.out.find(",M\\x00ne!\n"), std::string::npos) << csv.out;
+  fs::remove(FixtureMatch::Get().Dir() / "labels.vfr");
+}
+
 TEST(ReplayProgram, ADamagedFileFailsTheCheckByName) {
   const std::string whole = vfoot::testing::Slurp(FixtureMatch::Get().Recording());
   std::string bytes = whole;
@@ -227,6 +238,34 @@ TEST(PlayOn, FromAnyTickReproducesTheRestOfTheRecording) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(StateHashLine(r.out), expected) << "at " << c.At << c.Extra;
   }
+}
+
+// A team that replays its recorded commands plays no library: the output
+// names the recording as where its commands come from, and the goal ticks
+// count from the kickoff, as the recording does.
+TEST(PlayOn, NamesTheRecordingAsTheKeptTeamsSourceAndCountsGoalsFromTheKickoff) {
+  const std::string file = FixtureMatch::Get().Recording().string();
+  const ProgramResult text = InFixture(Runner + " --from fixture.vfr --at 600 --ticks 10 --keep-team 1");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("\nteam 1 agent recording " + file + "\nteam 2 agent " +
+                          (FixtureMatch::Get().Dir() / "Team2.dll").string() + "\n"),
+            std::string::npos)
+      << text.out;
+  const ProgramResult json = InFixture(Runner + " --from fixture.vfr --at 400 --keep-team 2 --json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["teams"][1]["recording"], file);
+  EXPECT_TRUE(j["teams"][1]["library"].is_null());
+  EXPECT_FALSE(j["teams"][0].contains("recording"));
+  const auto recorded = nlohmann::json::parse(InFixture(Replayer + " fixture.vfr --json --to 0").out);
+  std::vector<int64_t> after;
+  for (const auto& goal : recorded["goals"]) {
+    if (goal["tick"] > 400) after.push_back(goal["tick"]);
+  }
+  ASSERT_FALSE(after.empty());
+  std::vector<int64_t> played;
+  for (const auto& goal : j["goals"]) played.push_back(goal["tick"]);
+  EXPECT_EQ(played, after);
 }
 
 TEST(PlayOn, ARecordingOfAPlayOnIsAWholeMatchAgain) {
