@@ -44,7 +44,6 @@ struct Entrant {
   bool inProcess = true;  // also played in-process (an endless Python loop would hang the runner there)
 };
 
-constexpr const char* Hello = "import sys, time\nprint('vfoot-agent 1 text', flush=True)\n";
 
 const Entrant Entrants[] = {
     {"python_good", Form::Python, "", "", "ok"},
