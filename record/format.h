@@ -10,7 +10,9 @@
 namespace vfoot::record {
 
 inline constexpr char Magic[8] = {'V', 'F', 'O', 'O', 'T', 'R', 'E', 'C'};
-inline constexpr uint32_t FormatVersion = 1;
+// The version written; readers take every version from the oldest on.
+inline constexpr uint32_t FormatVersion = 2;
+inline constexpr uint32_t OldestFormatVersion = 1;
 inline constexpr std::size_t FileHeaderBytes = 16;  // magic, version, reserved
 
 // Ticks per batch record: a batch is compressed and written out as soon as
@@ -25,6 +27,7 @@ enum class RecordType : uint8_t {
   Keyframe = 3,  // a whole state and its StateHash
   Reset = 4,     // the kickoff formation was restored after a tick
   End = 5,       // the number of ticks and the final StateHash
+  Agents = 6,    // each team's agent faults over the match, before the end record (version 2 on)
 };
 
 // Each record: type (1 byte), payload length (4), payload, then the FNV-1a

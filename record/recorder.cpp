@@ -181,6 +181,22 @@ void Recorder::Close(const Match* match) {
   FlushBatch();
   if (match) {
     if (keyframeTick_ != match->World.Tick) Keyframe(match->Model.Parameters, match->World);
+    // Each team's faults, by the names the runner's reports use: a replay
+    // can say which agent failed and how.
+    payload_.clear();
+    for (const TeamFaults& team : match->Faults) {
+      uint32_t kinds = 0;
+      for (const int64_t count : team.Count) kinds += count > 0;
+      Put(payload_, kinds);
+      for (int k = 0; k < FaultKindCount; ++k) {
+        if (team.Count[k] == 0) continue;
+        PutText(payload_, FaultKindName(static_cast<FaultKind>(k)));
+        Put(payload_, team.Count[k]);
+        Put(payload_, team.First[k].Tick);
+        Put(payload_, team.First[k].Robot);
+      }
+    }
+    AppendUnsealed(record_, RecordType::Agents, payload_);
     payload_.clear();
     Put(payload_, ticks_);
     Put(payload_, StateHash(match->Model, match->World));

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "agents/team_faults.h"
 #include "sim/records.h"
 #include "sim/rules.h"
 
@@ -50,6 +51,10 @@ struct Recording {
   std::vector<uint64_t> Digests;  // TickDigest after each tick
   std::vector<int64_t> Resets;    // ticks after which the kickoff formation was restored
   std::vector<Keyframe> Keyframes;  // ascending; the first at tick 0
+
+  // Each team's agent faults over the match (team 1, team 2), when the
+  // recording says (version 2 on, finished recordings only).
+  std::optional<std::array<TeamFaults, 2>> Faults;
 
   bool Complete = false;   // the end record was read
   uint64_t FinalHash = 0;  // from the end record

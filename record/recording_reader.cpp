@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "config/regular_file.h"
 #include "record/bytes.h"
@@ -16,6 +18,14 @@ namespace vfoot::record {
 namespace {
 
 constexpr int32_t MaxBodies = 1001;
+
+// The kind a recording names, by its name as the runner's reports write it.
+std::optional<std::size_t> FaultKindNamed(std::string_view name) {
+  for (int k = 0; k < FaultKindCount; ++k) {
+    if (name == FaultKindName(static_cast<FaultKind>(k))) return static_cast<std::size_t>(k);
+  }
+  return std::nullopt;
+}
 
 class Parser {
  public:
@@ -127,6 +137,28 @@ class Parser {
         r_.Resets.push_back(tick);
         return {};
       }
+      case RecordType::Agents: {
+        std::array<TeamFaults, 2> faults;
+        for (TeamFaults& team : faults) {
+          const auto kinds = in.Get<uint32_t>();
+          if (in.Failed() || kinds > 1000) return "a malformed agents record";
+          for (uint32_t k = 0; k < kinds; ++k) {
+            const std::string kind = in.Text();
+            const auto count = in.Get<int64_t>();
+            const auto tick = in.Get<int64_t>();
+            const auto robot = in.Get<int32_t>();
+            if (in.Failed() || count < 0) return "a malformed agents record";
+            // A kind this program does not know is left out.
+            if (const auto known = FaultKindNamed(kind)) {
+              team.Count[*known] = count;
+              team.First[*known] = {tick, robot};
+            }
+          }
+        }
+        if (in.Left() != 0) return "a malformed agents record";
+        r_.Faults = faults;
+        return {};
+      }
       case RecordType::End: {
         const auto ticks = in.Get<int64_t>();
         r_.FinalHash = in.Get<uint64_t>();
@@ -142,7 +174,7 @@ class Parser {
   bool header_ = false;
 };
 
-// The 16-byte file header: refused unless it is a recording of the version
+// The 16-byte file header: refused unless it is a recording of a version
 // this program reads, with its reserved field 0.
 void CheckFileHeader(std::string_view head, const std::string& name) {
   if (head.size() < FileHeaderBytes || head.substr(0, sizeof Magic) != std::string_view(Magic, sizeof Magic)) {
@@ -151,10 +183,11 @@ void CheckFileHeader(std::string_view head, const std::string& name) {
   ByteReader in(head.substr(sizeof Magic));
   const auto version = in.Get<uint32_t>();
   const auto reserved = in.Get<uint32_t>();
-  if (version != FormatVersion) {
+  if (version < OldestFormatVersion || version > FormatVersion) {
     throw RecordError(name + ": recording format version " + std::to_string(version) +
                       (version > FormatVersion ? " is newer than" : " is unknown to") +
-                      " this program, which reads version " + std::to_string(FormatVersion));
+                      " this program, which reads versions " + std::to_string(OldestFormatVersion) + " to " +
+                      std::to_string(FormatVersion));
   }
   if (reserved != 0) {
     throw RecordError(name + ": damaged recording: the reserved field of its file header (bytes 12 to 15) is " +

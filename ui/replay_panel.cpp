@@ -45,7 +45,7 @@ class AbsoluteClickStyle : public QProxyStyle {
 };
 
 // What the row says about the recording: where a damaged or cut one stops,
-// and its teams without an agent.
+// its teams without an agent and the faults of the agents that played.
 QString RecordingNotes(const record::Replay& replay) {
   const record::Recording& recording = replay.Data();
   QString notes;
@@ -56,6 +56,7 @@ QString RecordingNotes(const record::Replay& replay) {
   for (int t = 0; t < 2; ++t) {
     const record::RecordedLibrary& library = recording.Libraries[static_cast<std::size_t>(t)];
     teams[t].Team = t + 1;
+    if (recording.Faults) teams[t].Faults = (*recording.Faults)[static_cast<std::size_t>(t)];
     if (library.Name.empty()) {
       teams[t].Problem = Tr("Replay", "в записи нет его файла").toStdString();
     } else if (library.Sha256.empty()) {

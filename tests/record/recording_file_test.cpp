@@ -337,8 +337,8 @@ TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions)
       {"", "not a vfoot match recording"},
       {"VFOOT", "not a vfoot match recording"},
       {"arg.cfg\nRobots in team 1 (5)\n", "not a vfoot match recording"},
-      {with(8, 2), "recording format version 2 is newer than this program, which reads version 1"},
-      {with(8, 0), "recording format version 0 is unknown to this program, which reads version 1"},
+      {with(8, 3), "recording format version 3 is newer than this program, which reads versions 1 to 2"},
+      {with(8, 0), "recording format version 0 is unknown to this program, which reads versions 1 to 2"},
       {with(12, 0x100), "damaged recording: the reserved field of its file header (bytes 12 to 15) is 256, not 0"},
       {whole.substr(0, FileHeaderBytes + 3), "unusable recording: the file ends early"},
   };
@@ -351,6 +351,9 @@ TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions)
       EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": " + c.Said, 0), 0u) << e.what();
     }
   }
+  // Version 1, which has no agents record, is still read.
+  Write(with(8, 1));
+  EXPECT_TRUE(ReadRecording(path).Complete);
 }
 
 }  // namespace

@@ -190,9 +190,10 @@ TEST_F(ReplayWindow, KeysStepJumpAndPlayFromAnyControl) {
   EXPECT_FALSE(panel->Playing());
 }
 
-// The row says how far a cut recording plays and which team played without
-// an agent; a whole recording of two agents has nothing to say.
-TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
+// The row says how far a cut recording plays, which team played without an
+// agent and what faults the agents had; a whole recording of two agents
+// without faults has nothing to say.
+TEST(ReplayNotice, NamesACutRecordingATeamWithoutAgentAndAgentFaults) {
   namespace fs = std::filesystem;
   const vfoot::testing::ScratchFolder scratch;
   const fs::path fixture = FixtureMatch::Get().Recording();
@@ -203,6 +204,12 @@ TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
   const vfoot::testing::ProgramResult alone =
       vfoot::testing::RunProgram(scratch.path(), "'" VFOOT_RUNNER "' --in-process --ticks 40 --record alone.vfr");
   ASSERT_EQ(alone.status, 0) << alone.err;
+  // Team 1 played by an agent that throws for robot 1 (and fails otherwise
+  // for the others).
+  const vfoot::testing::ProgramResult faulty = vfoot::testing::RunProgram(
+      scratch.path(), "'" VFOOT_RUNNER "' --in-process --ticks 40 --record faulty.vfr --team1 " VFOOT_AGENT_FOLDERS
+                      "/faulty/Team1.dll");
+  ASSERT_EQ(faulty.status, 0) << faulty.err;
   const struct {
     const char* Name;
     fs::path File;
@@ -211,6 +218,8 @@ TEST(ReplayNotice, NamesACutRecordingAndATeamWithoutAgent) {
       {"whole", fixture, {}},
       {"cut", scratch.path() / "cut.vfr", {"Запись повреждена или оборвана: показ до тика "}},
       {"team 2 without agent", scratch.path() / "alone.vfr", {"Команда 2: нет агента (в записи нет его файла)"}},
+      {"team 1 faulted", scratch.path() / "faulty.vfr",
+       {"Команда 1: сбои агента — исключение 40 (первый на тике 1, робот 1)", "; Команда 2: нет агента"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
