@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -145,17 +144,29 @@ TEST(StartupTest, StartFailuresOnADesktopAlsoShowTheBox) {
       {"recording", [](MatchFolder& f) { f.WriteText("junk.vfr", "no recording"); }, " --replay junk.vfr", "",
        "junk.vfr"},
   };
-  // Each waits out its timeout: side by side.
+  // Each waits out its timeout: side by side, on one X server (servers
+  // started at once by xvfb-run -a may pick the same display).
   std::vector<std::unique_ptr<MatchFolder>> folders;
-  std::vector<std::future<ProgramResult>> runs;
+  std::string script;
   for (const auto& c : cases) {
     folders.push_back(std::make_unique<MatchFolder>());
     c.Spoil(*folders.back());
-    runs.push_back(std::async(std::launch::async, RunProgram, folders.back()->Dir(),
-                              std::string("xvfb-run -a env QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'") + c.Args));
+    const std::string dir = folders.back()->Dir().string();
+    script += "(cd '" + dir + "' && QT_QPA_PLATFORM=xcb timeout 4 '" VFOOT_BINARY "'" + c.Args +
+              " >out 2>err </dev/null; echo $? >status) &\n";
   }
+  script += "wait\n";
+  const testing::ScratchFolder scratch;
+  scratch.Write("run.sh", script);
+  RunProgram(scratch.path(), "xvfb-run -a sh run.sh");
   std::vector<ProgramResult> results;
-  for (auto& run : runs) results.push_back(run.get());
+  for (const auto& folder : folders) {
+    ProgramResult result;
+    result.status = std::atoi(testing::Slurp(folder->Dir() / "status").c_str());
+    result.out = testing::Slurp(folder->Dir() / "out");
+    result.err = testing::Slurp(folder->Dir() / "err");
+    results.push_back(result);
+  }
   // Each folder gives back the working directory it found: last first.
   while (!folders.empty()) folders.pop_back();
   for (std::size_t k = 0; k < std::size(cases); ++k) {
