@@ -65,9 +65,11 @@ SandboxChoice ChooseSandbox(bool weakAllowed) {
   if (refused.empty() && bubblewrap) return {false, *bubblewrap};
   const std::string tool = "the namespace tool bwrap (Debian package bubblewrap) is not on PATH";
   if (!weakAllowed) {
-    throw std::runtime_error((!refused.empty() ? "the kernel refuses the agent hosts these namespaces: " + refused : tool) +
-                             "; the agent sandbox needs them: give --weak-sandbox to play in a weaker sandbox "
-                             "(the hosts then see the machine), or --in-process");
+    const std::string weaker = "give --weak-sandbox to play in a weaker sandbox (the hosts then see the machine), "
+                               "or --in-process";
+    throw std::runtime_error(!refused.empty() ? "the kernel refuses the agent hosts these namespaces: " + refused +
+                                                    "; the agent sandbox needs them: " + weaker
+                                              : tool + "; the agent sandbox needs it: install it, or " + weaker);
   }
   // What happened, said once: the match is played all the same.
   const std::string what = !refused.empty() ? "the kernel refused the agent hosts these namespaces: " + refused : tool;

@@ -39,6 +39,7 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {
     // A real library cut after its headers.
     fs::copy_file(MatchDir / "Team1.dll", Scratch() / "truncated.dll", fs::copy_options::overwrite_existing);
     fs::resize_file(Scratch() / "truncated.dll", 1024);
+    fs::create_symlink(MatchDir / "Team1.dll", Scratch() / "link.dll");
   }
   static void TearDownTestSuite() { scratch_.reset(); }
   static const fs::path& Scratch() { return scratch_->path(); }
@@ -73,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Its Team1_Agent is a variable: no entry point.
                       ProbeCase{"VariableEntry", fs::path(VFOOT_AGENT_FOLDERS) / "variable_entry" / "Team1.dll",
                                 true, false, true, ""},
+                      // What the link names is what is sealed and loaded.
+                      ProbeCase{"Link", "link.dll", true, true, true, ""},
+                      // The library it needs lies beside it, out of the root.
+                      ProbeCase{"NeedsALibraryBesideIt", VFOOT_NEEDS_A_DEPENDENCY, false, false, false,
+                                "libvfoot_test_dependency.so: cannot open shared object file"},
                       ProbeCase{"Missing", "absent.dll", false, false, false, "No such file"},
                       ProbeCase{"Folder", "folder.dll", false, false, false, "is a directory"},
                       ProbeCase{"Fifo", "fifo.dll", false, false, false, "is a FIFO"},

@@ -30,6 +30,20 @@ TEST(WeakSandbox, RefusedNamespacesRefuseSandboxedPlay) {
   EXPECT_EQ(RunProgram(MatchDir, RefuseNamespaces + " " + Runner + " --ticks 10 --in-process").status, 0);
 }
 
+// Without bubblewrap there is no sandbox either.
+TEST(WeakSandbox, AMissingNamespaceToolRefusesSandboxedPlay) {
+  const std::string noTool = "env PATH=/nonexistent " + Runner + " --ticks 10";
+  const ProgramResult refused = RunProgram(MatchDir, noTool);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("vfoot-match: the namespace tool bwrap (Debian package bubblewrap) is not on PATH; "
+                             "the agent sandbox needs it: install it, or give --weak-sandbox"),
+            std::string::npos)
+      << refused.err;
+  const ProgramResult weak = RunProgram(MatchDir, noTool + " --weak-sandbox --json");
+  ASSERT_EQ(weak.status, 0) << weak.err;
+  EXPECT_EQ(json::parse(weak.out)["sandbox"], "weak");
+}
+
 TEST(WeakSandbox, PlaysTheSameMatchAndSaysSo) {
   const std::string match = " --seed 4 --ticks 600 --json --hash";
   const ProgramResult weak = RunProgram(MatchDir, RefuseNamespaces + " " + Runner + match + " --weak-sandbox");
