@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,9 @@ SandboxChoice ChooseSandbox(bool weakAllowed) {
     return true;
   }();
   (void)said;
+  // Its hosts run as its own user with no namespace between: none of them
+  // may trace this process or read its memory.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   return {true, {}};
 }
 

@@ -21,7 +21,8 @@ struct SandboxChoice {
 // The sandbox for this process's hosts. Without `weakAllowed`, a kernel that
 // refuses a namespace, or a machine without bubblewrap, is an error: throws
 // std::runtime_error naming what is refused or missing. With it, the weak
-// sandbox is taken instead and standard error says so once.
+// sandbox is taken instead, standard error says so once, and this process
+// is made non-dumpable (its hosts run beside it as its own user).
 SandboxChoice ChooseSandbox(bool weakAllowed);
 
 // Says once on standard error which controls hold the hosts of `sandbox`
