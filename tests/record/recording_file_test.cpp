@@ -211,8 +211,13 @@ TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastVerifiedTick) {
   }
 }
 
+// A few bits of a zstd stream are read by nothing (where a table has room
+// to spare), and which bytes hold them depends on where the writing process
+// flushed: a flip there decodes to the very same records, which the check
+// must then find identical.
 TEST_F(DamagedRecording, AFlippedByteFailsTheReadOrTheCheck) {
   const std::string whole = Slurp(FixtureMatch::Get().Recording());
+  const Recording original = ReadRecording(FixtureMatch::Get().Recording());
   for (const std::size_t at : {std::size_t{20}, std::size_t{400}, whole.size() / 3, whole.size() / 2,
                                whole.size() - 30, whole.size() - 2}) {
     for (const unsigned char bit : {0x01, 0x80}) {
@@ -222,7 +227,13 @@ TEST_F(DamagedRecording, AFlippedByteFailsTheReadOrTheCheck) {
       try {
         Replay replay(path);
         const VerifyResult check = replay.Verify();
-        EXPECT_FALSE(check.Identical) << at;
+        if (check.Identical) {
+          const Recording& read = replay.Data();
+          EXPECT_TRUE(read.Complete && read.Commands == original.Commands && read.Digests == original.Digests &&
+                      read.FinalHash == original.FinalHash)
+              << "byte " << at << " changed the match, and the check found it identical";
+          continue;
+        }
         EXPECT_EQ(check.Message.rfind(path.string() + ": ", 0), 0u) << check.Message;
       } catch (const RecordError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": ", 0), 0u) << e.what();
