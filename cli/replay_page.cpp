@@ -25,14 +25,18 @@ web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::stri
   const auto count = static_cast<std::size_t>(replay.LastTick() + 1);
   frames.Bodies.reserve(count * static_cast<std::size_t>(frames.BodyCount()));
   frames.Clock.reserve(count);
-  const auto& goals = replay.Goals();
-  auto goal = goals.begin();
-  // Sequential seeks step on from the previous tick.
+  // Sequential seeks step on from the previous tick, each checked against
+  // the recording once: the frames end where it can no longer be trusted.
+  // A goal is the tick whose score is one up on the tick before.
+  MatchState before = start.State;
   for (int64_t t = 1; t <= replay.LastTick(); ++t) {
     const World& w = replay.Seek(t);
-    while (goal != goals.end() && goal->Tick < t) ++goal;
-    web::AddFrame(frames, w, goal != goals.end() && goal->Tick == t ? goal->Result : 0);
+    if (w.Tick != t) break;
+    const int32_t goal = w.State.GoalsRight > before.GoalsRight ? 1 : w.State.GoalsLeft > before.GoalsLeft ? 2 : 0;
+    web::AddFrame(frames, w, goal);
+    before = w.State;
   }
+  if (!replay.Notice().empty()) frames.ShownTo = replay.LastTick();
   frames.TeamNames = teamNames;
   return frames;
 }

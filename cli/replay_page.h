@@ -16,7 +16,9 @@ namespace vfoot::cli {
 // language) for a team that had none.
 std::array<std::string, 2> LibraryNames(const record::Replay& replay, const lang::Texts& texts);
 
-// Ticks 0..LastTick() of the replay as frames.
+// Ticks 0..LastTick() of the replay as frames, each checked against the
+// recording as it is made (ShownTo says where a recording that is not whole
+// or not as recorded stops).
 web::MatchFrames ReplayFrames(record::Replay& replay, const std::array<std::string, 2>& teamNames);
 
 // Builds the page in memory and writes it whole (output::WriteWhole), so

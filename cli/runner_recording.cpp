@@ -7,11 +7,14 @@ namespace vfoot::cli {
 
 std::unique_ptr<Match> LoadPlayOn(const RunnerOptions& options, RecordingSide& side) {
   side.Source = std::make_unique<record::Replay>(options.From);
-  const record::Replay& source = *side.Source;
-  if (!source.Notice().empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Notice().c_str());
+  record::Replay& source = *side.Source;
+  // A recording that stops early is played on from only as far as it can
+  // be trusted: said once, with that tick.
+  if (!source.Data().Damage.empty()) source.LastVerifiedTick();
   const int64_t at = options.At.value_or(0);
   source.RequireTick(at);
-  side.Source->Seek(at);
+  if (!source.Notice().empty()) std::fprintf(stderr, "vfoot-match: %s\n", source.Notice().c_str());
+  source.Seek(at);
   return record::MatchAt(*side.Source);
 }
 
@@ -34,8 +37,13 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
     libraries[kept] = side.Source->Data().Libraries[kept];
   }
   try {
-    side.Writer = side.Source ? std::make_unique<record::Recorder>(file, side.Source->Data(), match.World.Tick, match, libraries)
-                              : std::make_unique<record::Recorder>(file, options.Dir, match, libraries);
+    if (side.Source) {
+      const int64_t at = match.World.Tick;
+      side.Writer = std::make_unique<record::Recorder>(file, side.Source->Data(), side.Source->StateDigests(at), at,
+                                                       match, libraries);
+    } else {
+      side.Writer = std::make_unique<record::Recorder>(file, options.Dir, match, libraries);
+    }
   } catch (const record::RecordError& e) {
     std::fprintf(stderr, "vfoot-match: %s\n", e.what());
     return false;

@@ -61,14 +61,16 @@ int64_t JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* o
   head["file"] = replay.Name();
   head["seed"] = r.Seed;
   head["ticks"] = r.Ticks;
+  const auto& goals = replay.Goals();  // checks every tick first
   head["last_tick"] = replay.LastTick();
   head["complete"] = r.Complete;
+  if (!replay.Notice().empty()) head["notice"] = replay.Notice();
   head["libraries"] = Json::array();
   for (std::size_t t = 0; t < r.Libraries.size(); ++t) {
     head["libraries"].push_back({{"team", t + 1}, {"name", r.Libraries[t].Name}, {"sha256", r.Libraries[t].Sha256}});
   }
   head["goals"] = Json::array();
-  for (const record::GoalMark& g : replay.Goals()) {
+  for (const record::GoalMark& g : goals) {
     head["goals"].push_back({{"tick", g.Tick},
                              {"half", g.Half},
                              {"clock", g.Clock},
@@ -80,6 +82,7 @@ int64_t JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* o
   text.pop_back();  // the frames go inside the same object
   std::fprintf(out, "%s,\"frames\":[", text.c_str());
   int64_t t = from;
+  to = std::min(to, replay.LastTick());
   for (; t <= to && !Interrupted(); ++t) {
     const World& w = replay.Seek(t);
     Json frame;
@@ -107,9 +110,10 @@ int64_t JsonTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* o
 }
 
 int64_t CsvTicks(record::Replay& replay, int64_t from, int64_t to, std::FILE* out) {
-  const auto& goals = replay.Goals();
+  const auto& goals = replay.Goals();  // checks every tick first
   std::fprintf(out, "tick,half,clock,right,left,goal,body,x,y,vx,vy,heading,label\n");
   int64_t t = from;
+  to = std::min(to, replay.LastTick());
   for (; t <= to && !Interrupted(); ++t) {
     const World& w = replay.Seek(t);
     const auto goal = std::find_if(goals.begin(), goals.end(), [t](const record::GoalMark& g) { return g.Tick == t; });

@@ -20,8 +20,10 @@ std::string LabelText(const char* label);
 
 // Writes ticks from..to to `out`; 0 <= from <= to <= replay.LastTick(),
 // which the caller checks (a tick outside is refused, never replaced).
-// Stops after the tick it is at when Interrupted() (the JSON then says
-// "interrupted": true). Returns the last tick written.
+// Every tick is checked against the recording first (Replay::Goals), and
+// none past its last verified tick is written (the JSON's "notice" says
+// why). Stops after the tick it is at when Interrupted() (the JSON then
+// says "interrupted": true). Returns the last tick written.
 int64_t ExportTicks(record::Replay& replay, int64_t from, int64_t to, ExportFormat format, std::FILE* out);
 
 }  // namespace vfoot::cli

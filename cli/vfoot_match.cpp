@@ -139,7 +139,7 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
   }
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.BlockHash = hash;
-  outcome.StateHash = vfoot::StateHash(match.Model, match.World);
+  outcome.StateHash = vfoot::StateHash(match.World);
   outcome.StoppedAtFinalWhistle = !outcome.Interrupted && options.Ticks && outcome.Ticks < *options.Ticks;
   return outcome;
 }

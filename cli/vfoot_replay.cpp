@@ -59,7 +59,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool verifying = options.Verify;
-  if (!verifying && !replay->Notice().empty()) std::fprintf(stderr, "vfoot-replay: %s\n", replay->Notice().c_str());
+  // What is exported is checked against the recording first, so that the
+  // notice names the last tick that can be shown, and the ticks asked for
+  // are held to it.
+  if (!verifying && (options.Json || options.Csv || !options.Video.empty() || !options.Html.empty())) {
+    replay->LastVerifiedTick();
+  }
   try {
     for (const auto& tick : {options.From, options.To, options.PngTick}) {
       if (tick) replay->RequireTick(*tick);
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int64_t from = options.From.value_or(0);
+  if (!verifying && !replay->Notice().empty()) std::fprintf(stderr, "vfoot-replay: %s\n", replay->Notice().c_str());
   const int64_t to = options.To.value_or(replay->LastTick());
   if (!options.Video.empty()) {
     if (const double frames = vfoot::VideoFrameCount(from, to, options); frames > vfoot::MaxVideoFrames) {

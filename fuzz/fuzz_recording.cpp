@@ -1,10 +1,12 @@
-// The recording reader on hostile bytes. The first input byte chooses the
-// form: 0, the rest is a whole file as it is; otherwise the rest is a
-// sequence of records (type, length, payload) that get their checksums and
-// the zstd compression here, so that mutations reach the record parsing
-// instead of stopping at a checksum. A short recording that reads is then
-// rebuilt, seeked and checked. AddressSanitizer reports any read out of
-// bounds; a broken invariant of a recording that was accepted aborts.
+// The recording reader on hostile bytes, in every format version it reads.
+// The first input byte chooses the form: 0, the rest is a whole file as it
+// is; 2 (or any other), the rest is a sequence of records (type, length,
+// payload) that get their checksums, a keyframe its state hash, and the
+// zstd compression here as version 2 has them; 1, the same as version 1 has
+// them: so that mutations reach the record parsing instead of stopping at a
+// checksum. A short recording that reads is then rebuilt, seeked, checked
+// tick by tick against its digests and verified. AddressSanitizer reports
+// any read out of bounds; a broken invariant of an accepted recording aborts.
 #include <zstd.h>
 
 #include <cstdint>
@@ -14,26 +16,36 @@
 #include <string_view>
 
 #include "record/bytes.h"
+#include "record/checksum.h"
 #include "record/format.h"
 #include "config/config_error.h"
 #include "record/recording.h"
 #include "record/replay.h"
+#include "record/world_bytes.h"
 
 namespace {
 
 using namespace vfoot::record;
 
-std::string FileFromRecords(std::string_view input) {
+std::string FileFromRecords(std::string_view input, uint32_t version) {
   std::string records;
   ByteReader in(input);
   while (in.Left() >= 5) {
     const auto type = in.Get<uint8_t>();
     const auto length = in.Get<uint32_t>();
-    const std::string_view payload = in.Bytes(std::min<std::size_t>(length, in.Left()));
-    AppendRecord(records, static_cast<RecordType>(type), payload);
+    std::string payload(in.Bytes(std::min<std::size_t>(length, in.Left())));
+    if (static_cast<RecordType>(type) == RecordType::Keyframe && payload.size() >= 12) {
+      const uint64_t hash = KeyframeHash(version, std::string_view(payload).substr(4, payload.size() - 12));
+      std::memcpy(payload.data() + payload.size() - 8, &hash, 8);
+    }
+    const std::size_t start = records.size();
+    Put(records, type);
+    Put(records, static_cast<uint32_t>(payload.size()));
+    records += payload;
+    Put(records, RecordChecksum(version, records.data() + start, records.size() - start));
   }
   std::string file(Magic, sizeof Magic);
-  Put(file, FormatVersion);
+  Put(file, version);
   Put(file, uint32_t{0});
   std::string compressed(ZSTD_compressBound(records.size()), '\0');
   const size_t size = ZSTD_compress(compressed.data(), compressed.size(), records.data(), records.size(), 1);
@@ -60,16 +72,21 @@ void Check(const Recording& r) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string file = data[0] == 0 ? std::string(rest) : FileFromRecords(rest);
+  const std::string file = data[0] == 0 ? std::string(rest) : FileFromRecords(rest, data[0] == 1 ? 1 : FormatVersion);
   try {
     Recording r = ParseRecording(file, "fuzz.vfr");
     Check(r);
     // A short one is rebuilt and replayed too: seeking and checking step
     // the match on whatever commands and keyframes it holds.
     if (r.Ticks <= 2000) {
+      const int64_t ticks = r.Ticks;
       Replay replay(std::move(r));
-      const vfoot::World& middle = replay.Seek(replay.LastTick() / 2);
-      if (middle.Tick != replay.LastTick() / 2) std::abort();
+      // A seek checks every tick up to it, and never shows one past trust.
+      const vfoot::World& far = replay.Seek(ticks);
+      if (far.Tick != replay.LastTick() || replay.LastTick() > ticks) std::abort();
+      const int64_t last = replay.LastVerifiedTick();
+      if (last > ticks || replay.Seek(last / 2).Tick != last / 2) std::abort();
+      if (replay.StateDigests(last).size() != static_cast<std::size_t>(last)) std::abort();
       replay.Goals();
       replay.Verify();
     }

@@ -42,7 +42,7 @@ void Check(std::string_view bytes) {
   }
   const std::string again = vfoot::python::EncodeSave(Model(), saved.State, saved.Goals);
   const vfoot::python::SavedMatch back = DecodeSave(again, Model());
-  if (vfoot::StateHash(Model(), back.State) != vfoot::StateHash(Model(), saved.State) ||
+  if (vfoot::StateHash(back.State) != vfoot::StateHash(saved.State) ||
       back.Goals.size() != saved.Goals.size()) {
     std::abort();
   }

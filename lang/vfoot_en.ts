@@ -289,6 +289,10 @@
         <translation>Goal: %1:%2, tick %3</translation>
     </message>
     <message>
+        <source>Запись повреждена или оборвана: показ до тика %1</source>
+        <translation>The recording is damaged or cut short: it plays up to tick %1</translation>
+    </message>
+    <message>
         <source>Команда %1</source>
         <translation>Team %1</translation>
     </message>

@@ -289,6 +289,10 @@
         <translation>Гол: %1:%2, тик %3</translation>
     </message>
     <message>
+        <source>Запись повреждена или оборвана: показ до тика %1</source>
+        <translation>Запись повреждена или оборвана: показ до тика %1</translation>
+    </message>
+    <message>
         <source>Команда %1</source>
         <translation>Команда %1</translation>
     </message>

@@ -134,7 +134,7 @@ int32_t Engine::GoalsRight() const { return match_->World.State.GoalsRight; }
 int32_t Engine::GoalsLeft() const { return match_->World.State.GoalsLeft; }
 const World& Engine::State() const { return match_->World; }
 const WorldSnapshot& Engine::Block() const { return match_->Snapshot; }
-uint64_t Engine::StateHash() const { return vfoot::StateHash(match_->Model, match_->World); }
+uint64_t Engine::StateHash() const { return vfoot::StateHash(match_->World); }
 const std::array<TeamFaults, 2>& Engine::Faults() const { return match_->Faults; }
 
 std::string Engine::Problem(int team) const {

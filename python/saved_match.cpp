@@ -35,7 +35,7 @@ uint64_t SaveModelDigest(const MatchModel& model) {
   add(face.StartVx);
   add(face.StartVy);
   std::string bytes;
-  record::AppendWorld(bytes, model.Parameters, World());
+  record::AppendWorldV1(bytes, model.Parameters, World());
   return HashBytes(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
@@ -43,7 +43,7 @@ std::string EncodeSave(const MatchModel& model, const World& state, const std::v
   std::string bytes(SaveMagic, sizeof SaveMagic);
   record::Put(bytes, SaveModelDigest(model));
   std::string world;
-  record::AppendWorld(world, model.Parameters, state);
+  record::AppendWorldV1(world, model.Parameters, state);
   record::Put(bytes, static_cast<uint32_t>(world.size()));
   bytes += world;
   record::Put(bytes, static_cast<uint32_t>(goals.size()));
@@ -73,7 +73,7 @@ SavedMatch DecodeSave(std::string_view bytes, const MatchModel& model) {
   }
   record::ByteReader rest(body.substr(Head));
   const auto worldBytes = rest.Get<uint32_t>();
-  std::optional<record::ParsedWorld> world = record::ParseWorld(rest.Bytes(worldBytes), model.Parameters.Count);
+  std::optional<record::ParsedWorld> world = record::ParseWorldV1(rest.Bytes(worldBytes), model.Parameters.Count);
   SavedMatch saved;
   const auto goals = static_cast<std::size_t>(rest.Get<uint32_t>());
   if (!world || world->Parameters != model.Parameters || rest.Failed() || rest.Left() != goals * GoalBytes) {

@@ -4,7 +4,7 @@
 //
 // Layout (little-endian): the eight bytes "vfsave01", SaveModelDigest of
 // the model (uint64), the size of the state's bytes (uint32) and the state
-// as record::AppendWorld writes it, the number of goals (uint32) and each
+// as record::AppendWorldV1 writes it, the number of goals (uint32) and each
 // goal's tick (int64), half (int16), clock (double), goal, right and left
 // (int32 each), and last the FNV-1a digest (uint64) of all before it.
 #pragma once

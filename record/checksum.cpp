@@ -6,7 +6,8 @@
 
 namespace vfoot::record {
 
-uint64_t RecordChecksum(const char* bytes, std::size_t size) {
+uint64_t RecordChecksum(uint32_t version, const char* bytes, std::size_t size) {
+  if (version >= 2) return StrongHash(bytes, size);
   uint64_t h = HashStart;
   constexpr uint64_t Prime = HashPrime;
   std::size_t at = 0;

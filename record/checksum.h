@@ -1,4 +1,7 @@
-// The checksum of every record of a recording.
+// The checksum of every record of a recording, as its format version has
+// it: version 2 XXH3-64 of the record's type, length and payload bytes;
+// version 1 FNV-1a's offset and prime applied per 8-byte little-endian word
+// (a last partial word padded with zeros), then to the byte count.
 #pragma once
 
 #include <cstddef>
@@ -6,9 +9,6 @@
 
 namespace vfoot::record {
 
-// FNV-1a's offset and prime applied per 8-byte little-endian word (a last
-// partial word padded with zeros), then to the byte count: one multiply per
-// word, so checking a record costs little beside compressing it.
-uint64_t RecordChecksum(const char* bytes, std::size_t size);
+uint64_t RecordChecksum(uint32_t version, const char* bytes, std::size_t size);
 
 }  // namespace vfoot::record

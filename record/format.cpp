@@ -4,7 +4,7 @@
 
 #include "record/bytes.h"
 #include "record/checksum.h"
-#include "sim/state_hash.h"
+#include "record/world_bytes.h"
 
 namespace vfoot::record {
 
@@ -18,7 +18,7 @@ void AppendUnsealed(std::string& out, RecordType type, std::string_view payload)
 void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   const std::size_t start = out.size();
   AppendUnsealed(out, type, payload);
-  const uint64_t sum = RecordChecksum(out.data() + start, out.size() - start - 8);
+  const uint64_t sum = RecordChecksum(FormatVersion, out.data() + start, out.size() - start - 8);
   std::memcpy(out.data() + out.size() - 8, &sum, 8);
 }
 
@@ -32,10 +32,10 @@ void SealRecords(char* records, std::size_t size) {
     // A keyframe's hash is that of its field bytes: all but the leading
     // body count and the hash itself.
     if (static_cast<RecordType>(record[0]) == RecordType::Keyframe && length >= 12) {
-      const uint64_t hash = HashBytes(HashStart, reinterpret_cast<const unsigned char*>(payload + 4), length - 12);
+      const uint64_t hash = KeyframeHash(FormatVersion, std::string_view(payload + 4, length - 12));
       std::memcpy(payload + length - 8, &hash, 8);
     }
-    const uint64_t sum = RecordChecksum(record, 5 + length);
+    const uint64_t sum = RecordChecksum(FormatVersion, record, 5 + length);
     std::memcpy(payload + length, &sum, 8);
     at += RecordFrameBytes + length;
   }

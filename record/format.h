@@ -10,7 +10,8 @@
 namespace vfoot::record {
 
 inline constexpr char Magic[8] = {'V', 'F', 'O', 'O', 'T', 'R', 'E', 'C'};
-// The version written; readers take every version from the oldest on.
+// The version written; a reader reads this one and every one back to
+// OldestFormatVersion.
 inline constexpr uint32_t FormatVersion = 2;
 inline constexpr uint32_t OldestFormatVersion = 1;
 inline constexpr std::size_t FileHeaderBytes = 16;  // magic, version, reserved
@@ -30,15 +31,15 @@ enum class RecordType : uint8_t {
   Agents = 6,    // each team's agent faults over the match, before the end record (version 2 on)
 };
 
-// Each record: type (1 byte), payload length (4), payload, then the FNV-1a
-// hash of the type, length and payload bytes (8).
+// Each record: type (1 byte), payload length (4), payload, then the
+// checksum of the type, length and payload bytes (8; record/checksum.h).
 inline constexpr std::size_t RecordFrameBytes = 1 + 4 + 8;
 
-// Appends one framed record to `out`.
+// Appends one framed record to `out`, sealed as FormatVersion has it.
 void AppendRecord(std::string& out, RecordType type, std::string_view payload);
 
 // The same with the checksum left zero (and, for a keyframe, its state hash
-// too, written as zero by the caller): SealRecords fills them in, on the
+// too, written as zero by the caller): SealRecords fills them in, in the
 // writing process, so that the match does not wait for the hashing.
 void AppendUnsealed(std::string& out, RecordType type, std::string_view payload);
 void SealRecords(char* records, std::size_t size);

@@ -51,25 +51,25 @@ Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::pat
   const int32_t count = match.Model.Parameters.Count;
   Open(file, count, HeaderPayload(count, match.SeedUsed, FileText(dir, RulesFileName), FileText(dir, Team1FileName),
                                   FileText(dir, Team2FileName), libraries));
-  Keyframe(match.Model.Parameters, match.World);
+  Keyframe(match.World);
   Emit();
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
-                   const std::array<RecordedLibrary, 2>& libraries) {
+Recorder::Recorder(const std::filesystem::path& file, const Recording& source, const std::vector<uint64_t>& digests,
+                   int64_t tick, const Match& match, const std::array<RecordedLibrary, 2>& libraries) {
   Open(file, source.Count, HeaderPayload(source.Count, source.Seed, source.ArgCfg, source.Team1Cfg, source.Team2Cfg, libraries));
   std::size_t reset = 0, key = 0;
   for (int64_t t = 0; t <= tick; ++t) {
-    if (t > 0) AppendTick(source.TickCommands(t), source.Digests[static_cast<std::size_t>(t - 1)]);
+    if (t > 0) AppendTick(source.TickCommands(t), digests[static_cast<std::size_t>(t - 1)]);
     for (; key < source.Keyframes.size() && source.Keyframes[key].State.Tick <= t; ++key) {
       const record::Keyframe& kept = source.Keyframes[key];
-      if (kept.State.Tick == t && t < tick) Keyframe(kept.Parameters, kept.State);
+      if (kept.State.Tick == t && t < tick) Keyframe(kept.State);
     }
     for (; reset < source.Resets.size() && source.Resets[reset] <= t; ++reset) {
       if (source.Resets[reset] == t && t < tick) ResetRecord(t);
     }
   }
-  Keyframe(match.Model.Parameters, match.World);
+  Keyframe(match.World);
   Emit();
 }
 
@@ -98,9 +98,7 @@ void Recorder::Open(const std::filesystem::path& file, int32_t count, const std:
     throw RecordError(name_ + ": cannot create the recording: " + e.what());
   }
   std::string keyframe;
-  MatchParameters parameters;
-  parameters.Count = count;
-  AppendWorld(keyframe, parameters, World(count));
+  AppendWorld(keyframe, World(count));
   const std::size_t largest = std::max({header.size(), keyframe.size() + 8, payload_.capacity()}) + RecordFrameBytes;
   writer_ = std::make_unique<WriterProcess>(*pending, largest, name_);
   AppendUnsealed(record_, RecordType::Header, header);
@@ -110,8 +108,8 @@ Recorder::~Recorder() { Close(nullptr); }
 
 void Recorder::Tick(const Match& match) {
   if (!writer_) return;
-  AppendTick(match.Commands.data(), TickDigest(match.World));
-  if (match.World.Tick % KeyframeTicks == 0) Keyframe(match.Model.Parameters, match.World);
+  AppendTick(match.Commands.data(), TickDigest(FormatVersion, match.World));
+  if (match.World.Tick % KeyframeTicks == 0) Keyframe(match.World);
   if (match.World.State.Half >= 3) {
     Close(&match);
   } else if (batchSize_ == 0) {
@@ -149,10 +147,10 @@ void Recorder::FlushBatch() {
   batchSize_ = 0;
 }
 
-void Recorder::Keyframe(const MatchParameters& parameters, const World& world) {
+void Recorder::Keyframe(const World& world) {
   FlushBatch();
   payload_.clear();
-  AppendWorld(payload_, parameters, world);
+  AppendWorld(payload_, world);
   Put(payload_, uint64_t{0});  // the state hash, filled in by SealRecords
   AppendUnsealed(record_, RecordType::Keyframe, payload_);
   keyframeTick_ = world.Tick;
@@ -180,7 +178,7 @@ void Recorder::Close(const Match* match) {
   if (!writer_) return;
   FlushBatch();
   if (match) {
-    if (keyframeTick_ != match->World.Tick) Keyframe(match->Model.Parameters, match->World);
+    if (keyframeTick_ != match->World.Tick) Keyframe(match->World);
     // Each team's faults, by the names the runner's reports use: a replay
     // can say which agent failed and how.
     payload_.clear();
@@ -199,7 +197,7 @@ void Recorder::Close(const Match* match) {
     AppendUnsealed(record_, RecordType::Agents, payload_);
     payload_.clear();
     Put(payload_, ticks_);
-    Put(payload_, StateHash(match->Model, match->World));
+    Put(payload_, StateHash(match->World));
     AppendUnsealed(record_, RecordType::End, payload_);
   }
   Emit();

@@ -36,9 +36,11 @@ class Recorder {
            const std::array<RecordedLibrary, 2>& libraries);
   // Writes `source`'s configuration and its recorded history up to `tick`
   // (a match played on from a recording is a whole match again), then
-  // records on; `match` must hold the state at `tick`.
-  Recorder(const std::filesystem::path& file, const Recording& source, int64_t tick, const Match& match,
-           const std::array<RecordedLibrary, 2>& libraries);
+  // records on; `digests` are the state hashes after ticks 1..tick
+  // (Replay::StateDigests: a source of an older format has others), and
+  // `match` must hold the state at `tick`.
+  Recorder(const std::filesystem::path& file, const Recording& source, const std::vector<uint64_t>& digests,
+           int64_t tick, const Match& match, const std::array<RecordedLibrary, 2>& libraries);
   // Without Finish: the file gets every tick so far but no end record, as
   // when the program was killed.
   ~Recorder();
@@ -62,7 +64,7 @@ class Recorder {
   void Open(const std::filesystem::path& file, int32_t count, const std::string& header);
   void AppendTick(const RobotCommand* commands, uint64_t digest);
   void FlushBatch();
-  void Keyframe(const MatchParameters& parameters, const World& world);
+  void Keyframe(const World& world);
   void ResetRecord(int64_t tick);
   void Emit();
   // The end of the recording; `match` for its last keyframe and end

@@ -33,11 +33,12 @@ struct RecordedLibrary {
 
 struct Keyframe {
   World State;
-  MatchParameters Parameters;  // as the full state holds them
-  uint64_t Hash = 0;           // the state hash as written
+  std::optional<MatchParameters> Parameters;  // as a version-1 full state holds them
+  uint64_t Hash = 0;                          // the keyframe's hash as written
 };
 
 struct Recording {
+  uint32_t Version = 0;  // the format version it was written in
   // The configuration files as they were read for the match.
   std::string ArgCfg, Team1Cfg, Team2Cfg;
   int32_t Seed = 0;   // the seed in use (a time-derived one as drawn)
@@ -48,7 +49,7 @@ struct Recording {
   // tick, by body number (entry 0, the ball's, stays zero).
   int64_t Ticks = 0;
   std::vector<RobotCommand> Commands;
-  std::vector<uint64_t> Digests;  // TickDigest after each tick
+  std::vector<uint64_t> Digests;  // TickDigest(Version, state) after each tick
   std::vector<int64_t> Resets;    // ticks after which the kickoff formation was restored
   std::vector<Keyframe> Keyframes;  // ascending; the first at tick 0
 

@@ -43,7 +43,9 @@ class Parser {
       if (length > data.size() - at - RecordFrameBytes) return At(at, "a record is cut short");
       const std::string_view payload = frame.Bytes(length);
       const auto stored = frame.Get<uint64_t>();
-      if (RecordChecksum(data.data() + at, 5 + length) != stored) return At(at, "a record's checksum does not match");
+      if (RecordChecksum(r_.Version, data.data() + at, 5 + length) != stored) {
+        return At(at, "a record's checksum does not match");
+      }
       if (r_.Complete) return At(at, "records follow the end record");
       if (const std::string problem = Take(static_cast<RecordType>(type), payload); !problem.empty()) {
         return At(at, problem);
@@ -117,15 +119,14 @@ class Parser {
       }
       case RecordType::Keyframe: {
         if (payload.size() < 8) return "a malformed keyframe";
-        auto world = ParseWorld(payload.substr(0, payload.size() - 8), r_.Count);
+        auto world = ParseWorld(payload.substr(0, payload.size() - 8), r_.Count, r_.Version);
         ByteReader hashIn(payload.substr(payload.size() - 8));
         const auto hash = hashIn.Get<uint64_t>();
-        if (!world || world->Parameters.Count != r_.Count || world->State.Tick != r_.Ticks) {
+        if (!world || (world->Parameters && world->Parameters->Count != r_.Count) || world->State.Tick != r_.Ticks) {
           return "a malformed keyframe";
         }
         // The hash of the fields as written, whatever the fields no state holds any more held.
-        const std::string_view fields = payload.substr(4, payload.size() - 12);
-        if (HashBytes(HashStart, reinterpret_cast<const unsigned char*>(fields.data()), fields.size()) != hash) {
+        if (KeyframeHash(r_.Version, payload.substr(4, payload.size() - 12)) != hash) {
           return "a keyframe whose state does not match its hash";
         }
         r_.Keyframes.push_back({std::move(world->State), world->Parameters, hash});
@@ -175,8 +176,8 @@ class Parser {
 };
 
 // The 16-byte file header: refused unless it is a recording of a version
-// this program reads, with its reserved field 0.
-void CheckFileHeader(std::string_view head, const std::string& name) {
+// this program reads, with its reserved field 0. Returns the version.
+uint32_t CheckFileHeader(std::string_view head, const std::string& name) {
   if (head.size() < FileHeaderBytes || head.substr(0, sizeof Magic) != std::string_view(Magic, sizeof Magic)) {
     throw RecordError(name + ": not a vfoot match recording");
   }
@@ -193,10 +194,12 @@ void CheckFileHeader(std::string_view head, const std::string& name) {
     throw RecordError(name + ": damaged recording: the reserved field of its file header (bytes 12 to 15) is " +
                       std::to_string(reserved) + ", not 0");
   }
+  return version;
 }
 
-Recording FromExpanded(const Expanded& expanded, const std::string& name) {
+Recording FromExpanded(const Expanded& expanded, uint32_t version, const std::string& name) {
   Recording r;
+  r.Version = version;
   std::string problem = Parser(r).ParseAll(expanded.Bytes);
   // A cut-short record at the end is the truncation the decoder saw too.
   if (!expanded.Problem.empty() && (problem.empty() || problem.starts_with("a record is cut short"))) {
@@ -214,7 +217,7 @@ Recording FromExpanded(const Expanded& expanded, const std::string& name) {
 }  // namespace
 
 Recording ParseRecording(std::string_view file, const std::string& name) {
-  CheckFileHeader(file.substr(0, std::min(file.size(), FileHeaderBytes)), name);
+  const uint32_t version = CheckFileHeader(file.substr(0, std::min(file.size(), FileHeaderBytes)), name);
   std::string_view rest = file.substr(FileHeaderBytes);
   return FromExpanded(Expand([&rest](char* into, std::size_t size) {
                         const std::size_t n = std::min(size, rest.size());
@@ -222,7 +225,7 @@ Recording ParseRecording(std::string_view file, const std::string& name) {
                         rest.remove_prefix(n);
                         return n;
                       }),
-                      name);
+                      version, name);
 }
 
 Recording ReadRecording(const std::filesystem::path& path) {
@@ -236,8 +239,8 @@ Recording ReadRecording(const std::filesystem::path& path) {
     return *n;
   };
   char head[FileHeaderBytes];
-  CheckFileHeader(std::string_view(head, read(head, sizeof head)), name);
-  return FromExpanded(Expand(read), name);
+  const uint32_t version = CheckFileHeader(std::string_view(head, read(head, sizeof head)), name);
+  return FromExpanded(Expand(read), version, name);
 }
 
 }  // namespace vfoot::record

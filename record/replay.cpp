@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/parse_match.h"
+#include "record/format.h"
 #include "record/world_bytes.h"
 #include "sim/state_hash.h"
 
@@ -15,7 +16,9 @@ namespace {
 // of `start`, with finite values: stepping a state that has not could not be
 // trusted.
 bool Fits(const Keyframe& key, const MatchModel& model, const World& start) {
-  if (!(key.Parameters == model.Parameters) || key.State.Bodies.size() != start.Bodies.size()) return false;
+  if ((key.Parameters && !(*key.Parameters == model.Parameters)) || key.State.Bodies.size() != start.Bodies.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < start.Bodies.size(); ++i) {
     const GameObject& a = key.State.Bodies[i];
     const GameObject& b = start.Bodies[i];
@@ -53,6 +56,7 @@ Replay::Replay(Recording recording, const std::string& name)
   }
   start_ = Kickoff(model_, static_cast<uint32_t>(recording_.Seed));
   world_ = start_;
+  checked_ = start_;
   workspace_.Reserve(model_.Parameters.Count, model_.Parameters.MaxDepth);
   for (const Keyframe& key : recording_.Keyframes) {
     if (!Fits(key, model_, start_)) {
@@ -60,37 +64,77 @@ Replay::Replay(Recording recording, const std::string& name)
                         " does not fit the recorded configuration");
     }
   }
-  lastTick_ = VerifiedEnd();
-  world_ = start_;
-  const std::string upTo = "replaying up to tick " + std::to_string(lastTick_) + ", the last verified tick";
-  if (!recording_.Damage.empty()) {
-    notice_ = recording_.Damage + "; " + upTo;
-  } else if (lastTick_ < recording_.Ticks) {
-    notice_ = name_ + ": the recorded commands of tick " + std::to_string(lastTick_ + 1) +
-              " do not give its recorded digest; " + upTo;
+  lastTick_ = recording_.Ticks;
+  if (!(recording_.Keyframes[0].State == start_)) {
+    Distrust(0, "the recorded kickoff is not the one its configuration gives");
   }
-}
-
-int64_t Replay::VerifiedEnd() {
-  World& world = world_;
-  world = recording_.Keyframes.back().State;
-  while (world.Tick < recording_.Ticks) {
-    StepOnce();
-    if (TickDigest(world) != recording_.Digests[static_cast<std::size_t>(world.Tick - 1)]) return world.Tick - 1;
-  }
-  return world.Tick;
+  UpdateNotice();
 }
 
 Replay::~Replay() = default;
 
-void Replay::RequireTick(int64_t tick) const {
+void Replay::Distrust(int64_t tick, const std::string& what) {
+  distrusted_ = true;
+  lastTick_ = std::max<int64_t>(tick - 1, 0);
+  distrust_ = name_ + ": " + what + " at tick " + std::to_string(tick);
+  UpdateNotice();
+}
+
+void Replay::UpdateNotice() {
+  const bool checked = distrusted_ || checked_.Tick == recording_.Ticks;
+  if (!distrusted_ && recording_.Damage.empty()) {
+    notice_.clear();
+    return;
+  }
+  notice_ = distrusted_ ? distrust_ : recording_.Damage;
+  if (distrusted_ && !recording_.Damage.empty()) notice_ += " (" + recording_.Damage.substr(name_.size() + 2) + ")";
+  notice_ += "; replaying up to tick " + std::to_string(lastTick_);
+  if (checked) notice_ += ", the last verified tick";
+}
+
+void Replay::CheckUpTo(int64_t tick) {
+  tick = std::min(tick, recording_.Ticks);
+  if (distrusted_ || tick <= checked_.Tick) return;
+  // On from the current state when it is the one checked last (reading
+  // tick after tick, as the exports do, steps each tick once).
+  const bool current = world_.Tick == checked_.Tick;
+  World& world = current ? world_ : checked_;
+  const auto& keys = recording_.Keyframes;
+  while (world.Tick < tick) {
+    StepOnce(world);
+    const int64_t t = world.Tick;
+    if (TickDigest(recording_.Version, world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
+      Distrust(t, "the recorded commands do not give the recorded state");
+      break;
+    }
+    if (nextKeyframe_ < keys.size() && keys[nextKeyframe_].State.Tick == t) {
+      if (!(keys[nextKeyframe_].State == world)) {
+        Distrust(t, "the recorded full state is not the re-simulated one");
+        break;
+      }
+      ++nextKeyframe_;
+    }
+    if (current) checked_ = world;
+  }
+  // The tick it stopped at is not one to show.
+  if (distrusted_ && current) world_ = start_;
+  if (checked_.Tick == recording_.Ticks) UpdateNotice();
+}
+
+int64_t Replay::LastVerifiedTick() {
+  CheckUpTo(recording_.Ticks);
+  UpdateNotice();
+  return lastTick_;
+}
+
+void Replay::RequireTick(int64_t tick) {
+  CheckUpTo(tick);
   if (tick <= LastTick()) return;
   throw RecordError(name_ + ": tick " + std::to_string(tick) + " is beyond the recording, which ends at tick " +
                     std::to_string(LastTick()));
 }
 
-int32_t Replay::StepOnce() {
-  World& world = world_;
+int32_t Replay::StepOnce(World& world) {
   if (std::binary_search(recording_.Resets.begin(), recording_.Resets.end(), world.Tick)) {
     KickoffReset(model_, world);
   }
@@ -98,6 +142,7 @@ int32_t Replay::StepOnce() {
 }
 
 const World& Replay::Seek(int64_t tick) {
+  CheckUpTo(tick);
   tick = std::clamp<int64_t>(tick, 0, LastTick());
   World& world = world_;
   // Straight on from the current state when that is nearer than a keyframe.
@@ -110,19 +155,17 @@ const World& Replay::Seek(int64_t tick) {
   return world;
 }
 
-const World& Replay::Next() {
-  if (world_.Tick < LastTick()) StepOnce();
-  return world_;
-}
+const World& Replay::Next() { return Seek(world_.Tick + 1); }
 
 const std::vector<GoalMark>& Replay::Goals() {
   if (goalsFound_) return goals_;
+  LastVerifiedTick();
   const World kept = world_;
   const auto& keys = recording_.Keyframes;
   // Only the stretches whose scores differ at their ends, and what follows
   // the last keyframe.
   for (std::size_t k = 0; k < keys.size() && keys[k].State.Tick < lastTick_; ++k) {
-    const bool last = k + 1 == keys.size();
+    const bool last = k + 1 == keys.size() || keys[k + 1].State.Tick > lastTick_;
     if (!last) {
       const MatchState& a = keys[k].State.State;
       const MatchState& b = keys[k + 1].State.State;
@@ -138,10 +181,22 @@ const std::vector<GoalMark>& Replay::Goals() {
         goals_.push_back({world.Tick, half, clock, result, world.State.GoalsRight, world.State.GoalsLeft});
       }
     }
+    if (last) break;
   }
   world_ = kept;
   goalsFound_ = true;
   return goals_;
+}
+
+std::vector<uint64_t> Replay::StateDigests(int64_t upTo) {
+  upTo = std::min(upTo, LastVerifiedTick());
+  if (recording_.Version == FormatVersion) {
+    return {recording_.Digests.begin(), recording_.Digests.begin() + upTo};
+  }
+  std::vector<uint64_t> digests;
+  digests.reserve(static_cast<std::size_t>(upTo));
+  for (int64_t t = 1; t <= upTo; ++t) digests.push_back(StateHash(Seek(t)));
+  return digests;
 }
 
 VerifyResult Replay::Verify(const std::function<bool()>& stop) {
@@ -165,7 +220,7 @@ VerifyResult Replay::Verify(const std::function<bool()>& stop) {
     }
     StepOnce();
     result.TicksChecked = t;
-    if (TickDigest(world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
+    if (TickDigest(recording_.Version, world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
       return differs(t, "the bodies are not where the recording has them");
     }
     if (key < keys.size() && keys[key].State.Tick == t) {
@@ -173,7 +228,7 @@ VerifyResult Replay::Verify(const std::function<bool()>& stop) {
       ++key;
     }
   }
-  if (recording_.Complete && StateHash(model_, world) != recording_.FinalHash) {
+  if (recording_.Complete && FinalStateHash(recording_.Version, model_, world) != recording_.FinalHash) {
     return differs(recording_.Ticks, "the final state hash differs");
   }
   if (!recording_.Damage.empty()) {

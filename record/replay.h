@@ -49,31 +49,50 @@ class Replay {
 
   const Recording& Data() const { return recording_; }
   const std::string& Name() const { return name_; }
-  // The last tick that can be shown: the last whose re-simulated state has
-  // its recorded digest (less than Data().Ticks when the file was cut short
-  // or damaged, or a tick's commands do not give its digest).
+
+  // A replay shows a recorded tick only once it has re-simulated every tick
+  // up to it from the kickoff and found each as recorded: its state gives
+  // the recorded digest, and a keyframe at it is that state. Seek and Next
+  // check every tick they pass first (each tick once for the replay's life).
+  //
+  // The last tick a replay shows, as far as it has checked: every recorded
+  // tick, until a tick is found not to be the recorded one; then the tick
+  // before it.
   int64_t LastTick() const { return lastTick_; }
-  // One line for the user when the replay does not show the whole match as
-  // it was recorded ("FILE: the file ends early ...; replaying up to tick
-  // T, the last verified tick"), "" otherwise.
+  // Checks every tick not checked yet (once) and returns LastTick(): the
+  // last verified tick, for a reader that must know it before it shows
+  // anything (the window's slider, a play-on tick).
+  int64_t LastVerifiedTick();
+  // One line for the user when the replay shows less than a whole match as
+  // recorded ("FILE: the file ends early ...; replaying up to tick T, the
+  // last verified tick", or where the re-simulation parts from the
+  // recording), "" otherwise. Complete once LastVerifiedTick() was asked, or
+  // a check found a tick that is not the recorded one.
   const std::string& Notice() const { return notice_; }
   // Throws RecordError ("tick T is beyond the recording, which ends at tick
-  // L") when `tick` lies past LastTick(): a replay never shows another tick
-  // in its place.
-  void RequireTick(int64_t tick) const;
+  // L") when `tick` lies past the last verified tick: a replay never shows
+  // another tick in its place. Checks the ticks up to it first.
+  void RequireTick(int64_t tick);
   // The model of the rebuilt match.
   const MatchModel& Model() const { return model_; }
 
-  // The state after `tick` ticks (clamped to 0..LastTick()), reached from
-  // the nearest keyframe at or before it.
+  // The state after `tick` ticks (clamped to 0..LastTick() once the ticks
+  // up to it are checked), reached from the nearest keyframe at or before
+  // it or from the current state.
   const World& Seek(int64_t tick);
   // One tick forward from the current state (stays at LastTick()).
   const World& Next();
   const World& Current() const { return world_; }
 
-  // Every goal up to LastTick(), found by re-simulating only the stretches
-  // between keyframes whose scores differ, and what follows the last one.
+  // Every goal up to the last verified tick, found by re-simulating only
+  // the stretches between keyframes whose scores differ, and what follows
+  // the last one.
   const std::vector<GoalMark>& Goals();
+
+  // The state hashes (StateHash) after ticks 1..upTo, as a recording of
+  // this program's format version holds them: the recorded digests, or
+  // for an older version re-simulated. upTo <= LastVerifiedTick().
+  std::vector<uint64_t> StateDigests(int64_t upTo);
 
   // Re-simulates the whole recording from the rebuilt kickoff and compares
   // every tick's digest and every keyframe, and the final state hash; stops
@@ -81,20 +100,27 @@ class Replay {
   VerifyResult Verify(const std::function<bool()>& stop = {});
 
  private:
-  // Steps the engine from its tick to the next, applying a kickoff reset
-  // recorded after the current tick first. Returns the step's result.
-  int32_t StepOnce();
-
-  // The last tick from the last keyframe on whose digest matches.
-  int64_t VerifiedEnd();
+  // Steps `world` from its tick to the next, applying a kickoff reset
+  // recorded after its tick first. Returns the step's result.
+  int32_t StepOnce(World& world);
+  int32_t StepOnce() { return StepOnce(world_); }
+  // Checks the ticks after the last checked one up to `tick`.
+  void CheckUpTo(int64_t tick);
+  // The recording is not to be trusted from `tick` on: `what` says why.
+  void Distrust(int64_t tick, const std::string& what);
+  void UpdateNotice();
 
   std::string name_;
   Recording recording_;
   MatchModel model_;
-  World world_;  // the current state
+  World start_;     // the rebuilt match at tick 0
+  World world_;     // the current state
+  World checked_;   // the state at the last tick checked
+  std::size_t nextKeyframe_ = 1;  // the first keyframe after checked_
   int64_t lastTick_ = 0;
+  bool distrusted_ = false;
+  std::string distrust_;  // why, naming the tick
   std::string notice_;
-  World start_;  // the rebuilt match at tick 0
   StepWorkspace workspace_;
   std::vector<GoalMark> goals_;
   bool goalsFound_ = false;

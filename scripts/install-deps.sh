@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth
   libcli11-dev nlohmann-json3-dev
-  libseccomp-dev libzstd-dev libssl-dev bubblewrap
+  libseccomp-dev libzstd-dev libxxhash-dev libssl-dev bubblewrap
   ffmpeg parallel
   chromium nodejs
   libbox2d-dev

@@ -1,8 +1,10 @@
 #include "sim/state_hash.h"
 
-#include <bit>
+// The streaming state on the stack rather than allocated.
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+
 #include <cstring>
-#include <type_traits>
 
 #include "sim/state_fields.h"
 
@@ -16,21 +18,26 @@ uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, std::size_t size) 
   return hash;
 }
 
-uint64_t StateHash(const MatchModel& model, const World& world) {
-  uint64_t hash = HashStart;
-  const StateLayoutExtras extras = ExtrasOf(model.Parameters);
-  VisitStateFields(model.Parameters, world, extras, [&hash](const auto& field) {
-    using T = std::remove_cvref_t<decltype(field)>;
-    // The same bytes on every host: unsigned bits, least significant first.
-    using Bits = std::conditional_t<sizeof(T) == 8, uint64_t,
-                                    std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                       std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>;
-    const Bits bits = std::bit_cast<Bits>(field);
-    unsigned char bytes[sizeof(T)];
-    for (std::size_t k = 0; k < sizeof(T); ++k) bytes[k] = static_cast<unsigned char>(bits >> (8 * k));
-    hash = HashBytes(hash, bytes, sizeof(T));
+uint64_t StrongHash(const void* bytes, std::size_t size) { return XXH3_64bits(bytes, size); }
+
+uint64_t StateHash(const World& world) {
+  // The fields gathered a body's worth at a time: one streaming update per
+  // buffer, not per field.
+  XXH3_state_t state;
+  XXH3_INITSTATE(&state);
+  XXH3_64bits_reset(&state);
+  unsigned char buffer[512];
+  std::size_t used = 0;
+  StateFieldBytes(world, [&](const unsigned char* bytes, std::size_t size) {
+    if (used + size > sizeof buffer) {
+      XXH3_64bits_update(&state, buffer, used);
+      used = 0;
+    }
+    std::memcpy(buffer + used, bytes, size);
+    used += size;
   });
-  return hash;
+  XXH3_64bits_update(&state, buffer, used);
+  return XXH3_64bits_digest(&state);
 }
 
 }  // namespace vfoot

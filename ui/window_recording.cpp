@@ -59,6 +59,9 @@ int StopSignal() { return stopSignal; }
 std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecording& recording) {
   if (options.Replay.empty()) return std::make_unique<TForm1>(nullptr, options.Dir, nullptr, LivePlay(options));
   auto replay = std::make_unique<record::Replay>(options.Replay);
+  // The slider and the notice in the replay row go up to the last tick
+  // the recording can be trusted to.
+  replay->LastVerifiedTick();
   if (!replay->Notice().empty()) std::fprintf(stderr, "vfoot: %s\n", replay->Notice().c_str());
   auto form = std::make_unique<TForm1>(nullptr, options.Dir, record::MatchAt(*replay));
   recording.Panel = std::make_unique<ReplayPanel>(*form, std::move(replay));

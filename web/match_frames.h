@@ -50,6 +50,10 @@ struct MatchFrames {
   std::vector<BodyFrame> Bodies;  // Frames() x BodyCount(), frame by frame
   std::vector<ClockFrame> Clock;  // one per frame
   std::vector<GoalMark> Goals;
+  // When the recording could be shown only up to a tick short of the match
+  // it holds (cut short, damaged, or not re-simulating as recorded): that
+  // tick, which the page names; -1 when it shows all of it.
+  int64_t ShownTo = -1;
 
   int32_t BodyCount() const { return static_cast<int32_t>(PixelRadius.size()); }
   int64_t Frames() const { return static_cast<int64_t>(Clock.size()); }

@@ -124,6 +124,7 @@ void WriteMatchPage(const MatchFrames& frames, const std::filesystem::path& bmpD
       {"pixelRadius", frames.PixelRadius},
       {"teams", frames.TeamNames},
       {"goals", goals},
+      {"shownTo", frames.ShownTo >= 0 ? nlohmann::json(frames.ShownTo) : nlohmann::json()},
       {"assets", assets},
       {"sprites", sprites},
   };

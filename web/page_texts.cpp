@@ -38,6 +38,7 @@ constexpr PageText Texts[] = {
     {"blue", VFOOT_TEXT("MatchPage", "синие")},
     {"team", VFOOT_TEXT("MatchPage", "Команда %1, %2, роботы %3–%4: %5")},
     {"goalMark", VFOOT_TEXT("MatchPage", "Гол: %1:%2, тик %3")},
+    {"shownTo", VFOOT_TEXT("MatchPage", "Запись повреждена или оборвана: показ до тика %1")},
 };
 
 }  // namespace

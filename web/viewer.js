@@ -289,6 +289,10 @@
     // The page around the view: title, team legend (colour and words), goal marks.
     document.title = header.teams[0] + ' – ' + header.teams[1];
     $('title').textContent = document.title;
+    if (header.shownTo !== null && header.shownTo !== undefined) {
+      $('shown-to').textContent = say('shownTo', header.shownTo);
+      $('shown-to').hidden = false;
+    }
     const robots = B - 1, firstHalf = Math.trunc(robots / 2);
     [[say('red'), '#d00000', 1, firstHalf], [say('blue'), '#0030d0', firstHalf + 1, robots]].forEach(
       ([colour, rgb, from, to], k) => {

@@ -120,10 +120,10 @@ struct GoldenMatch {
 
 TEST(RunnerOnDefaultMatch, GoldenMatchesAreUnchanged) {
   const GoldenMatch cases[] = {
-      {"1", "02b07cca92d77f9d", "a0b83d4e10727d61"},
-      {"7", "e2eea836aa5525bf", "8bc5854f0a9170fe"},
-      {"1234", "945b14975135b05a", "35fd17e91b8309ef"},
-      {"-5", "dc94e0197dd50335", "9f75b5d4201e0fcd"},
+      {"1", "02b07cca92d77f9d", "605dd0daac585f45"},
+      {"7", "e2eea836aa5525bf", "dc4a8e714e1135f1"},
+      {"1234", "945b14975135b05a", "54545c7b695a2f2d"},
+      {"-5", "dc94e0197dd50335", "6f70952e39d528bd"},
   };
   for (const GoldenMatch& c : cases) {
     const ProgramResult r = RunProgram(MatchDir, Runner + " --seed " + c.seed + " --hash");

@@ -159,7 +159,7 @@ TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
   {
     replay.Seek(180);
     auto resumed = MatchAt(replay);
-    Recorder recorder(on, replay.Data(), 180, *resumed, {});
+    Recorder recorder(on, replay.Data(), replay.StateDigests(180), 180, *resumed, {});
     for (int t = 181; t <= 250; ++t) {
       if (t == 201) {
         KickoffReset(*resumed);
@@ -199,7 +199,7 @@ TEST_F(DamagedRecording, ACutShortFileReplaysToItsLastVerifiedTick) {
     EXPECT_FALSE(r.Complete) << part;
     EXPECT_EQ(r.LastTick() % KeyframeTicks, 0) << part;
     EXPECT_LE(r.Ticks, vfoot::testing::FixtureTicks) << part;
-    EXPECT_EQ(replay.LastTick(), r.Ticks) << part;
+    EXPECT_EQ(replay.LastVerifiedTick(), r.Ticks) << part;
     EXPECT_EQ(r.Damage, path.string() + ": the file ends early (the writer stopped before closing it)") << part;
     EXPECT_EQ(replay.Notice(), r.Damage + "; replaying up to tick " + std::to_string(r.Ticks) + ", the last verified tick")
         << part;

@@ -119,9 +119,7 @@ const Tampering Tamperings[] = {
      [](Recording& r, int64_t t) {
        Keyframe& key = r.Keyframes[static_cast<std::size_t>(t / 100)];
        key.State.Bodies[0].X += 1e-9;
-       MatchModel model;
-       model.Parameters = key.Parameters;
-       key.Hash = StateHash(model, key.State);
+       key.Hash = StateHash(key.State);
      }},
     {"kickoff", 0, [](Recording& r, int64_t) { r.Keyframes[0].State.Random.State ^= 1; }},
     {"final hash", vfoot::testing::FixtureTicks, [](Recording& r, int64_t) { r.FinalHash ^= 1; }},

@@ -64,7 +64,7 @@ TEST(WindowPlayOptions, SeedAndTeamsPlayTheRunnersMatch) {
     form->GameSpeedEdit->setText("100");
     for (int event = 0; event < Ticks / 100; ++event) form->DebugTimerTimer();
     ASSERT_EQ(form->CurrentMatch().World.Tick, Ticks);
-    EXPECT_NE(runner.out.find("state hash " + Hex(StateHash(form->CurrentMatch().Model, form->CurrentMatch().World))), std::string::npos)
+    EXPECT_NE(runner.out.find("state hash " + Hex(StateHash(form->CurrentMatch().World))), std::string::npos)
         << runner.out;
   }
 }

@@ -16,6 +16,7 @@
 #include "record/replay.h"
 #include "sim/geometry.h"
 #include "tests/record/fixture_match.h"
+#include "tests/record/rewritten_recording.h"
 #include "ui/mainform.h"
 #include "ui/replay_panel.h"
 
@@ -190,15 +191,21 @@ TEST_F(ReplayWindow, KeysStepJumpAndPlayFromAnyControl) {
   EXPECT_FALSE(panel->Playing());
 }
 
-// The row says how far a cut recording plays, which team played without an
-// agent and what faults the agents had; a whole recording of two agents
-// without faults has nothing to say.
+// The row says how far a cut recording plays (or one with a command forged
+// under a checksum made to fit, found by the re-simulation), which team
+// played without an agent and what faults the agents had; a whole recording
+// of two agents without faults has nothing to say.
 TEST(ReplayNotice, NamesACutRecordingATeamWithoutAgentAndAgentFaults) {
   namespace fs = std::filesystem;
   const vfoot::testing::ScratchFolder scratch;
   const fs::path fixture = FixtureMatch::Get().Recording();
   const std::string bytes = vfoot::testing::Slurp(fixture);
   scratch.Write("cut.vfr", bytes.substr(0, bytes.size() / 2));
+  scratch.Write("forged.vfr", vfoot::testing::Rewritten(bytes, [](std::string& expanded, const auto& records) {
+    const vfoot::testing::RecordSpan* batch = nullptr;
+    expanded[vfoot::testing::TurnAt(expanded, records, 700, 2, &batch) + 7] ^= 1;
+    vfoot::testing::Reseal(expanded, *batch);
+  }));
   // A folder with team 1's library only.
   scratch.CopyFrom(FixtureMatch::Get().Dir(), {"arg.cfg", "TEAM1.cfg", "TEAM2.cfg", "Team1.dll"});
   const vfoot::testing::ProgramResult alone =
@@ -217,6 +224,7 @@ TEST(ReplayNotice, NamesACutRecordingATeamWithoutAgentAndAgentFaults) {
   } cases[] = {
       {"whole", fixture, {}},
       {"cut", scratch.path() / "cut.vfr", {"Запись повреждена или оборвана: показ до тика "}},
+      {"forged", scratch.path() / "forged.vfr", {"Запись повреждена или оборвана: показ до тика 699"}},
       {"team 2 without agent", scratch.path() / "alone.vfr", {"Команда 2: нет агента (в записи нет его файла)"}},
       {"team 1 faulted", scratch.path() / "faulty.vfr",
        {"Команда 1: сбои агента — исключение 40 (первый на тике 1, робот 1)", "; Команда 2: нет агента"}},

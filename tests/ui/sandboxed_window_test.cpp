@@ -27,7 +27,7 @@ TEST_F(WindowTest, SandboxedAgentsPlayTheSameMatch) {
     form->ReportAgentFaults();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(form->CurrentMatch().World.Tick, 2000);
-    hashes[sandboxed] = StateHash(form->CurrentMatch().Model, form->CurrentMatch().World);
+    hashes[sandboxed] = StateHash(form->CurrentMatch().World);
   }
   EXPECT_EQ(hashes[0], hashes[1]);
 }
