@@ -176,6 +176,32 @@ TEST_F(RecordingWriter, AKickoffResetOutsideTheStepIsReplayed) {
   fs::remove(on);
 }
 
+// At the final whistle the recording is finished and in place, whoever
+// goes on calling the recorder (the window stays open): later ticks and
+// resets are not recorded, and Finish only says how it went.
+TEST_F(RecordingWriter, TheFinalWhistleFinishesTheRecording) {
+  LoadOptions options;
+  options.Seed = 6;
+  auto match = LoadMatch(FixtureMatch::Get().Dir(), options);
+  Recorder recorder(path, FixtureMatch::Get().Dir(), *match, {});
+  while (match->World.State.Half < 3) {
+    MatchTick(*match);
+    recorder.Tick(*match);
+  }
+  const int64_t whistle = match->World.Tick;
+  EXPECT_TRUE(recorder.Finished());
+  Replay replay(path);
+  EXPECT_TRUE(replay.Data().Complete);
+  EXPECT_EQ(replay.Data().Ticks, whistle);
+  EXPECT_TRUE(replay.Verify().Identical) << replay.Verify().Message;
+  KickoffReset(*match);
+  recorder.Reset(*match);
+  MatchTick(*match);
+  recorder.Tick(*match);
+  recorder.Finish(*match);
+  EXPECT_EQ(ReadRecording(path).Ticks, whistle);
+}
+
 TEST_F(RecordingWriter, AnUnwritableFileIsRefusedByName) {
   auto match = LoadMatch(FixtureMatch::Get().Dir());
   try {
@@ -362,9 +388,10 @@ TEST_F(DamagedRecording, NotARecordingOrAnotherVersionIsRefusedWithBothVersions)
       EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": " + c.Said, 0), 0u) << e.what();
     }
   }
-  // Version 1, which has no agents record, is still read.
-  Write(with(8, 1));
-  EXPECT_TRUE(ReadRecording(path).Complete);
+  // Version 1 (other hashes, no agents record) is still read.
+  const Recording older = ReadRecording(std::filesystem::path(VFOOT_RECORD_DATA) / "format1.vfr");
+  EXPECT_TRUE(older.Complete);
+  EXPECT_FALSE(older.Faults);
 }
 
 }  // namespace
