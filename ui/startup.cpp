@@ -10,6 +10,7 @@
 #include "agents/agent_problems.h"
 #include "agents/agents.h"
 #include "config/config_error.h"
+#include "config/find_file.h"
 #include "ui/about.h"
 #include "ui/catalogue.h"
 #include "ui/error_box.h"
@@ -41,6 +42,9 @@ int RunApplication(int argc, char** argv) {
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
   if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);  // named in every message
+  for (std::string* file : {&options.Record, &options.Replay}) {
+    if (!file->empty()) *file = FullPath(*file).string();
+  }
   if (const auto refusal = RefuseRecording(options)) {
     if (refusal->Status == vfoot::options::UsageStatus) return vfoot::options::ReportUsageError(*app, refusal->Message);
     std::fprintf(stderr, "vfoot: %s\n", refusal->Message.c_str());

@@ -281,7 +281,9 @@ TEST(WindowRecording, AReplayThatCannotBeReadStopsTheStartWithItsReason) {
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string err = vfoot::testing::Slurp(FixtureMatch::Get().Dir() / "err.txt");
-  EXPECT_NE(err.find("vfoot: missing.vfr: cannot open the recording\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("vfoot: " + (FixtureMatch::Get().Dir() / "missing.vfr").string() + ": cannot open the recording\n"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace
