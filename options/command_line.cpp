@@ -25,7 +25,7 @@ std::vector<std::string> Reversed(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args) {
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, std::string* usageLine) {
   try {
     app.parse(Reversed(args));
     return std::nullopt;
@@ -36,6 +36,7 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args) {
     std::printf("%s\n", version.what());
     return 0;
   } catch (const CLI::ParseError& e) {
+    if (usageLine != nullptr) *usageLine = UsageLine(app, e.what());
     return ReportUsageError(app, e.what());
   }
 }
@@ -52,8 +53,8 @@ int ReportUsageError(const CLI::App& app, const std::string& message) {
   return UsageStatus;
 }
 
-std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
-  return Parse(app, std::vector<std::string>(argv + 1, argv + argc));
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, std::string* usageLine) {
+  return Parse(app, std::vector<std::string>(argv + 1, argv + argc), usageLine);
 }
 
 bool ParseQuietly(CLI::App& app, const std::vector<std::string>& args, std::string& error) {

@@ -22,9 +22,11 @@ void ConfigureApp(CLI::App& app, const std::string& name, const std::string& des
 
 // Parses argv[1..] (in order). Returns nullopt when the program goes on;
 // otherwise the exit status: 0 after printing the help or the version asked
-// for, 2 after a usage error (ReportUsageError).
-std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args);
-std::optional<int> Parse(CLI::App& app, int argc, char** argv);
+// for, 2 after a usage error (ReportUsageError), whose one line is also
+// kept in `usageLine` when given.
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args,
+                         std::string* usageLine = nullptr);
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, std::string* usageLine = nullptr);
 
 // "NAME: MESSAGE (see --help)": the one line a usage error prints.
 std::string UsageLine(const CLI::App& app, const std::string& message);

@@ -39,7 +39,16 @@ bool DisplayExpected() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set(
 int RunApplication(int argc, char** argv) {
   WindowOptions options;
   const auto app = MakeWindowApp(options);
-  if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;
+  std::string usageLine;
+  if (const auto status = vfoot::options::Parse(*app, argc, argv, &usageLine)) {
+    // A window started from a desktop would otherwise just not appear (a
+    // --team1 file that is not there, say): the line in a box there too.
+    if (*status == vfoot::options::UsageStatus && DisplayExpected()) {
+      QApplication application(argc, argv);
+      ShowErrorBoxOnly(usageLine);
+    }
+    return *status;
+  }
   if (const auto status = vfoot::options::UseDefaultMatch(options.DefaultMatch, options.Dir, "vfoot")) return *status;
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);  // named in every message
   for (std::string* file : {&options.Record, &options.Replay}) {

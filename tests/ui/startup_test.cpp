@@ -126,7 +126,7 @@ TEST(StartupTest, GoodMatchFolderRunsUntilStopped) {
 }
 
 // On a desktop (an X server here) a configuration failure, or an agent
-// named on the command line that cannot play, also waits in an error box;
+// named on the command line that cannot play (or is not there at all), also waits in an error box;
 // standard output and standard error stay as everywhere else.
 TEST(StartupTest, StartFailuresOnADesktopAlsoShowTheBox) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
@@ -143,6 +143,7 @@ TEST(StartupTest, StartFailuresOnADesktopAlsoShowTheBox) {
        "team 1 cannot play with"},
       {"recording", [](MatchFolder& f) { f.WriteText("junk.vfr", "no recording"); }, " --replay junk.vfr", "",
        "junk.vfr"},
+      {"agent missing", [](MatchFolder&) {}, " --team1 missing.so", "", "--team1: no file"},
   };
   // Each waits out its timeout: side by side, on one X server (servers
   // started at once by xvfb-run -a may pick the same display).
