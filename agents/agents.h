@@ -74,13 +74,16 @@ AgentTable LoadAgentFiles(const TeamFiles& files);
 // LoadAgentFiles(FindTeamFiles(dir)).
 AgentTable LoadAgents(const std::filesystem::path& dir);
 
-// While a scope lives, the signal handlers and the alternate signal stack
-// that contain agent faults stay installed, so that a run of CallRobot calls
-// (one tick's agent phase) installs them once instead of once per call.
-// Without an open scope every CallRobot installs and removes them itself.
-// The handlers that were there before are back when the outermost scope ends.
-// After every agent call the floating-point environment is reset to the one
-// the outermost scope opened with.
+// While a scope lives, the signal handlers and this thread's alternate
+// signal stack that contain agent faults stay installed, so that a run of
+// CallRobot calls (one tick's agent phase) sets them up once instead of once
+// per call. Without an open scope every CallRobot opens one itself. Scopes
+// belong to the thread that opens them: each thread calling agents opens its
+// own, and threads may do so at once. The handlers that were there before
+// are back when the last thread's outermost scope ends, the thread's
+// previous alternate stack when its own does. After every agent call the
+// floating-point environment is reset to the one this thread's outermost
+// scope opened with.
 class AgentCallScope {
  public:
   AgentCallScope();

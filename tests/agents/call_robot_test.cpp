@@ -9,9 +9,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "agent_folders.h"
 #include "agents/agents.h"
@@ -211,6 +214,68 @@ TEST(CallRobot, RaisedFlagsAloneAreLeftAndRestoreOnlyFollowsControlBits) {
   Call(world.Block, RaisesFlagsAndRounds);
   EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+// Many threads call agents at once, each failing in its own way over and
+// over: every fault ends the call of the thread that raised it only, and
+// every thread gets its own floating-point environment back (here each has
+// a rounding mode of its own). Half of them keep a scope open throughout,
+// the others open containment call by call, so that it is set up and taken
+// down around calls that other threads are in the middle of.
+TEST(CallRobot, ThreadsCallingAtOnceEachContainTheirOwnFaults) {
+  const struct {
+    const char* name;
+    int32_t mode;
+    std::optional<FaultKind> kind;
+  } cases[] = {
+      {"exception", ThrowsException, FaultKind::Exception},
+      {"null write", WritesThroughNull, FaultKind::ProcessorFault},
+      {"stack overflow", OverflowsStack, FaultKind::ProcessorFault},
+      {"bus error", RaisesBusError, FaultKind::ProcessorFault},
+      {"integer division", DividesByZero, FaultKind::ProcessorFault},
+      {"illegal instruction", ExecutesTrap, FaultKind::ProcessorFault},
+      {"float trap", TrapsFloatDivision, FaultKind::ProcessorFault},
+      {"float environment", ChangesFloatEnvironment, std::nullopt},
+      {"good", 20, std::nullopt},
+  };
+  constexpr int Rounds = 150;
+  constexpr int Roundings[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
+  constexpr int ThreadCount = 2 * static_cast<int>(std::size(cases));
+  Entry("faulty");  // loaded before the threads start
+  struct Seen {
+    int wrongAnswers = 0;
+    int wrongEnvironments = 0;
+  };
+  std::vector<Seen> seen(ThreadCount);
+  std::latch start(ThreadCount);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < ThreadCount; ++t) {
+    threads.emplace_back([&, t] {
+      const auto& c = cases[static_cast<std::size_t>(t) / 2];
+      const bool scoped = t % 2 == 1;
+      const int rounding = Roundings[t % std::size(Roundings)];
+      std::fesetround(rounding);
+      SmallWorld world(23);
+      std::optional<AgentCallScope> scope;
+      if (scoped) scope.emplace();
+      start.arrive_and_wait();
+      for (int round = 0; round < Rounds; ++round) {
+        const AgentAnswer failed = Call(world.Block, c.mode);
+        const AgentAnswer next = Call(world.Block, 20);
+        const bool good = failed.Fault == c.kind && failed.Turn == (c.kind ? 0.0 : FaultyGoodTurn) &&
+                          !next.Fault && next.Turn == FaultyGoodTurn && next.Accel == FaultyGoodAccel;
+        seen[static_cast<std::size_t>(t)].wrongAnswers += good ? 0 : 1;
+        const bool ours = std::fegetround() == rounding && fegetexcept() == 0 && DenormalsWork();
+        seen[static_cast<std::size_t>(t)].wrongEnvironments += ours ? 0 : 1;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < ThreadCount; ++t) {
+    SCOPED_TRACE(std::string(cases[static_cast<std::size_t>(t) / 2].name) + (t % 2 ? ", scoped" : ", call by call"));
+    EXPECT_EQ(seen[static_cast<std::size_t>(t)].wrongAnswers, 0);
+    EXPECT_EQ(seen[static_cast<std::size_t>(t)].wrongEnvironments, 0);
+  }
 }
 
 }  // namespace
