@@ -1,9 +1,10 @@
 #include "python/engine.h"
 
 #include <cstring>
-#include <mutex>
+#include <optional>
 #include <random>
 
+#include "agents/agents.h"
 #include "agents/library_agent.h"
 #include "config/printable.h"
 #include "match/match.h"
@@ -15,24 +16,6 @@
 namespace vfoot::python {
 
 namespace {
-
-// Agent fault containment is one per process: in-process library calls of
-// every match of this process take turns, whichever thread steps them.
-std::mutex inProcessCalls;
-
-class TakingTurns : public TeamAgent {
- public:
-  explicit TakingTurns(TeamAgent* agent) : agent_(agent) {}
-  void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
-                AgentAnswer* answers) override {
-    const std::lock_guard<std::mutex> lock(inProcessCalls);
-    agent_->PlayTeam(view, first, last, keep, kept, answers);
-  }
-  bool Stopped() const override { return agent_->Stopped(); }
-
- private:
-  TeamAgent* agent_;
-};
 
 // Seed 0 stands for a fresh one, as in a match folder.
 uint32_t FreshSeed() {
@@ -75,12 +58,8 @@ Engine::Engine(const EngineSetup& setup) : setup_(setup) {
     const auto seats = teams_->Seats();
     for (int t = 0; t < 2; ++t) {
       if (!seats[t]) continue;
-      if (setup.Sandboxed) {
-        match_->Agents[t] = seats[t];
-      } else {
-        turns_[t] = std::make_unique<TakingTurns>(seats[t]);
-        match_->Agents[t] = turns_[t].get();
-      }
+      match_->Agents[t] = seats[t];
+      containedCalls_ = containedCalls_ || (!setup.Sandboxed && table.Teams[t].Entry != nullptr);
     }
   }
   SeatSteered();
@@ -93,10 +72,17 @@ Engine::Engine(CopyOf copy) : setup_(copy.Prototype.setup_), entries_(copy.Proto
   for (int t = 0; t < 2; ++t) {
     if (!setup_.Libraries[t]) continue;
     copies_[t] = std::make_unique<LibraryAgent>(reinterpret_cast<AgentEntry>(entries_[t]));
-    turns_[t] = std::make_unique<TakingTurns>(copies_[t].get());
-    match_->Agents[t] = turns_[t].get();
+    match_->Agents[t] = copies_[t].get();
+    containedCalls_ = true;
   }
   SeatSteered();
+}
+
+bool Engine::Copyable() const {
+  for (int t = 0; t < 2; ++t) {
+    if (setup_.Libraries[t] && (setup_.Sandboxed || entries_[t] == nullptr)) return false;
+  }
+  return true;
 }
 
 Engine::~Engine() {
@@ -151,6 +137,9 @@ TickResult Engine::Tick(const double* turn, const double* accel, const char* lab
     steered_[t].Give(turn + j, accel + j, labels ? labels + 5 * j : nullptr);
     j += k;
   }
+  // Both teams' calls under one opening of the containment, not one each.
+  std::optional<AgentCallScope> calls;
+  if (containedCalls_) calls.emplace();
   TickResult result;
   const MatchState& state = match_->World.State;
   const int16_t half = state.Half;

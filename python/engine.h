@@ -72,7 +72,9 @@ class Engine {
   // A copy of `prototype`'s model and state with teams of its own: the
   // steered ones steered, library ones played in this process by the
   // prototype's loaded libraries (trusted). For a batch of matches; the
-  // prototype must play in-process.
+  // prototype must be Copyable(). The copies call one loaded library, so
+  // whatever state the library keeps of its own is shared by all of them;
+  // copies may be stepped on different threads at once.
   struct CopyOf {
     const Engine& Prototype;
   };
@@ -80,6 +82,10 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+
+  // True when every team is steered or plays a library in this process,
+  // which copies can share (not a Python agent, a program or the sandbox).
+  bool Copyable() const;
 
   int32_t BodyCount() const;
   int32_t RobotsPerTeam() const;
@@ -138,8 +144,8 @@ class Engine {
   std::unique_ptr<Match> match_;
   std::unique_ptr<sandbox::SeatedTeams> teams_;           // the seating of a single match
   std::array<std::unique_ptr<LibraryAgent>, 2> copies_;   // a batch copy's own library agents
-  std::array<std::unique_ptr<TeamAgent>, 2> turns_;        // in-process library teams, taking turns
   std::array<void*, 2> entries_{};                        // the loaded entry points, for copies
+  bool containedCalls_ = false;  // a team is a library called in this process
   std::array<SteeredTeam, 2> steered_;
   std::vector<int32_t> steeredRobots_;
   std::vector<GoalRecord> goals_;

@@ -515,12 +515,14 @@ n copies of a match stepped together on C++ threads (the GIL released).
 VecMatch(n, folder=None, seeds=None, opponent=None, threads=None,
          max_ticks=0, blocks=False, reward=None)
 
-Team 1 is steered from Python in every match; team 2 plays `opponent`, a
-library path played in this process (trusted), or is steered from Python
-too (None). seeds: the first seed of each match (a sequence of n), or the
-first of n consecutive ones (an int; default 1); match i's e-th match
-plays seed_i + e * n. threads: default all usable processors; the results
-never depend on it. max_ticks: cut a match after this many ticks
+Team 1 is steered from Python in every match; team 2 plays `opponent`, an
+agent library played in this process (trusted), or is steered from Python
+too (None). The library is loaded once and called by every thread at once:
+with threads > 1 it must be stateless or thread-safe. seeds: the first seed
+of each match (a sequence of n), or the first of n consecutive ones (an
+int; default 1); match i's e-th match plays seed_i + e * n. threads:
+default all usable processors; the results do not depend on it, for an
+opponent whose answers depend on the block alone. max_ticks: cut a match after this many ticks
 (truncated). blocks: also publish every match's snapshot block. reward: a
 function called with this VecMatch after every step, returning the (n,)
 rewards (default: the goal difference of the tick for team 1).

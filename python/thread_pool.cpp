@@ -59,8 +59,14 @@ int UsableProcessors() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-ThreadPool::ThreadPool(int threads) {
-  for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+ThreadPool::ThreadPool(int threads, WorkerScope scope)
+    : ranges_(new Range[static_cast<std::size_t>(std::max(threads, 1))]) {
+  for (int t = 1; t < threads; ++t) {
+    workers_.emplace_back([this, t, scope] {
+      if (scope == nullptr) return Work(t);
+      scope([this, t] { Work(t); });
+    });
+  }
 }
 
 ThreadPool::~ThreadPool() {
@@ -70,51 +76,66 @@ ThreadPool::~ThreadPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void ThreadPool::Share(uint32_t run) {
-  uint64_t ticket = next_.load(std::memory_order_acquire);
+bool ThreadPool::Drain(Range& r, uint32_t run) {
+  const uint64_t tag = uint64_t{run} & (~uint64_t{0} >> IndexBits);
+  uint64_t ticket = r.Next.load(std::memory_order_acquire);
   for (;;) {
     // A claim succeeds only while its run is the current one, and the run
-    // stays current until every claimed item is done: item_ and count_ are
-    // that run's.
-    if ((ticket >> IndexBits) != (uint64_t{run} & (~uint64_t{0} >> IndexBits))) return;
+    // stays current until every claimed item is done: item_ and the
+    // range's end are that run's.
+    if ((ticket >> IndexBits) != tag) return false;
     const auto first = static_cast<int64_t>(ticket & IndexMask);
-    if (first >= count_) return;
-    if (!next_.compare_exchange_weak(ticket, ticket + static_cast<uint64_t>(chunk_), std::memory_order_acq_rel)) {
+    const int64_t end = r.End.load(std::memory_order_relaxed);
+    if (first >= end) return true;
+    if (!r.Next.compare_exchange_weak(ticket, ticket + static_cast<uint64_t>(chunk_),
+                                      std::memory_order_acq_rel)) {
       continue;
     }
-    const int64_t end = std::min(count_, first + chunk_);
-    for (int64_t i = first; i < end; ++i) (*item_)(i);
-    const auto finished = static_cast<uint32_t>(end - first);
+    const int64_t last = std::min(end, first + chunk_);
+    for (int64_t i = first; i < last; ++i) (*item_)(i);
+    const auto finished = static_cast<uint32_t>(last - first);
     if (done_.fetch_add(finished, std::memory_order_acq_rel) + finished == count_) WakeAll(done_);
-    ticket = next_.load(std::memory_order_acquire);
+    ticket = r.Next.load(std::memory_order_acquire);
   }
 }
 
-void ThreadPool::Work() {
+void ThreadPool::Share(uint32_t run, int self) {
+  const int threads = Threads();
+  for (int k = 0; k < threads; ++k) {
+    if (!Drain(ranges_[static_cast<std::size_t>((self + k) % threads)], run)) return;
+  }
+}
+
+void ThreadPool::Work(int self) {
   // From the pool's start: a worker that starts late still sees every
   // change, the last (stopping) one included.
   uint32_t seen = 0;
   for (;;) {
     seen = AwaitChange(run_, seen);
     if (stopping_.load()) return;
-    Share(seen);
+    Share(seen, self);
   }
 }
 
 void ThreadPool::Run(int64_t count, const std::function<void(int64_t)>& item) {
   if (count <= 0) return;
+  const int threads = Threads();
   item_ = &item;
-  count_ = count;
-  // Small chunks balance the threads; few enough that claiming them (one
-  // shared counter) costs little.
-  chunk_ = std::max<int64_t>(1, count / (static_cast<int64_t>(Threads()) * 4));
+  count_ = static_cast<uint32_t>(count);
+  // Chunks small enough that the threads that finish first can take over
+  // part of a slow one's range; few enough that claiming costs little.
+  chunk_ = std::max<int64_t>(1, count / (static_cast<int64_t>(threads) * 4));
   done_.store(0, std::memory_order_relaxed);
   const uint32_t run = run_.load(std::memory_order_relaxed) + 1;
-  next_.store(uint64_t{run} << IndexBits, std::memory_order_release);
+  for (int t = 0; t < threads; ++t) {
+    Range& r = ranges_[static_cast<std::size_t>(t)];
+    r.End.store(count * (t + 1) / threads, std::memory_order_relaxed);
+    r.Next.store((uint64_t{run} << IndexBits) | static_cast<uint64_t>(count * t / threads), std::memory_order_release);
+  }
   run_.store(run, std::memory_order_release);
   if (!workers_.empty()) WakeAll(run_);
-  Share(run);
-  for (uint32_t finished = done_.load(std::memory_order_acquire); finished != count;) {
+  Share(run, 0);
+  for (uint32_t finished = done_.load(std::memory_order_acquire); finished != count_;) {
     finished = AwaitChange(done_, finished);
   }
 }

@@ -1,13 +1,32 @@
 #include "python/vec_match.h"
 
 #include <cstring>
+#include <optional>
 
+#include "agents/agents.h"
 #include "protocol/snapshot.h"
 
 namespace vfoot::python {
 
-VecMatch::VecMatch(const VecSetup& setup) : setup_(setup), pool_(setup.Threads) {
+namespace {
+
+// A worker that calls the opponent library: its fault containment set up
+// once, not again for every call.
+void ContainedWorker(const std::function<void()>& life) {
+  const AgentCallScope calls;
+  life();
+}
+
+}  // namespace
+
+VecMatch::VecMatch(const VecSetup& setup)
+    : setup_(setup), pool_(setup.Threads, setup.Match.Libraries[1] ? ContainedWorker : nullptr) {
   const Engine prototype(setup.Match);
+  if (!prototype.Copyable()) {
+    throw AgentError("the opponent of a VecMatch must be an agent library, played in this process by every "
+                     "match (a Python agent or a program plays in a Match of its own)");
+  }
+  opponentCalls_ = setup.Match.Libraries[1].has_value();
   bodies_ = prototype.BodyCount();
   steered_ = static_cast<int32_t>(prototype.SteeredRobots().size());
   blockBytes_ = prototype.Block().Size();
@@ -31,7 +50,6 @@ VecMatch::VecMatch(const VecSetup& setup) : setup_(setup), pool_(setup.Threads) 
   EpisodeSeeds.assign(n, 0);
   if (setup.Blocks) Blocks.assign(n * blockBytes_, 0);
   rows_.resize(n * b);
-  outcomes_.resize(n);
   episodes_.assign(n, 0);
   Reset();
 }
@@ -52,12 +70,17 @@ void VecMatch::Reset() {
   pool_.Run(Count(), [this](int64_t i) {
     const int32_t seed = NextSeed(i);
     At(static_cast<int32_t>(i)).Reset(seed);
-    Outcome& out = outcomes_[static_cast<std::size_t>(i)];
-    out = Outcome{};
-    out.Seed = seed;
+    const auto u = static_cast<std::size_t>(i);
+    Goals[u] = 0;
+    Rewards[u] = 0.0f;
+    NonFinite[u] = 0;
+    Terminated[u] = 0;
+    Truncated[u] = 0;
+    Scores[2 * u] = 0;
+    Scores[2 * u + 1] = 0;
+    EpisodeSeeds[u] = seed;
     Publish(i);
   });
-  Gather();
 }
 
 void VecMatch::Observe(int64_t i, float* into) {
@@ -79,7 +102,7 @@ void VecMatch::Publish(int64_t i) {
   const auto u = static_cast<std::size_t>(i);
   Engine& engine = At(static_cast<int32_t>(i));
   Observe(i, Observations.data() + u * static_cast<std::size_t>(bodies_) * ObservationFields);
-  outcomes_[u].Ticks = engine.TickCount();
+  Ticks[u] = engine.TickCount();
   if (setup_.Blocks) std::memcpy(Blocks.data() + u * blockBytes_, engine.Block().Data(), blockBytes_);
 }
 
@@ -88,39 +111,29 @@ void VecMatch::StepOne(int64_t i, const double* turn, const double* accel) {
   Engine& engine = At(static_cast<int32_t>(i));
   const std::size_t k = static_cast<std::size_t>(steered_);
   const TickResult result = engine.Tick(turn + u * k, accel + u * k, nullptr);
-  Outcome& out = outcomes_[u];
-  out.Goal = static_cast<int8_t>(result.Goal);
-  out.NonFinite = result.NonFinite;
-  out.Over = engine.Over();
-  out.Cut = !out.Over && setup_.MaxTicks > 0 && engine.TickCount() >= setup_.MaxTicks;
-  out.GoalsRight = engine.GoalsRight();
-  out.GoalsLeft = engine.GoalsLeft();
-  if (out.Over || out.Cut) {
+  const bool over = engine.Over();
+  const bool cut = !over && setup_.MaxTicks > 0 && engine.TickCount() >= setup_.MaxTicks;
+  Goals[u] = static_cast<int8_t>(result.Goal);
+  Rewards[u] = result.Goal == 1 ? 1.0f : result.Goal == 2 ? -1.0f : 0.0f;
+  NonFinite[u] = result.NonFinite;
+  Terminated[u] = over;
+  Truncated[u] = cut;
+  Scores[2 * u] = engine.GoalsRight();
+  Scores[2 * u + 1] = engine.GoalsLeft();
+  if (over || cut) {
     Observe(i, FinalObservations.data() + u * static_cast<std::size_t>(bodies_) * ObservationFields);
-    out.Seed = NextSeed(i);
-    engine.Reset(out.Seed);
+    EpisodeSeeds[u] = NextSeed(i);
+    engine.Reset(EpisodeSeeds[u]);
   }
   Publish(i);
 }
 
-void VecMatch::Gather() {
-  for (std::size_t u = 0; u < outcomes_.size(); ++u) {
-    const Outcome& out = outcomes_[u];
-    Goals[u] = out.Goal;
-    Rewards[u] = out.Goal == 1 ? 1.0f : out.Goal == 2 ? -1.0f : 0.0f;
-    NonFinite[u] = out.NonFinite;
-    Terminated[u] = out.Over;
-    Truncated[u] = out.Cut;
-    Scores[2 * u] = out.GoalsRight;
-    Scores[2 * u + 1] = out.GoalsLeft;
-    Ticks[u] = out.Ticks;
-    EpisodeSeeds[u] = out.Seed;
-  }
-}
-
 void VecMatch::Step(const double* turn, const double* accel) {
+  // The workers keep the containment of the opponent's calls open for
+  // their whole life; the calling thread opens its own for the step.
+  std::optional<AgentCallScope> calls;
+  if (opponentCalls_) calls.emplace();
   pool_.Run(Count(), [&](int64_t i) { StepOne(i, turn, accel); });
-  Gather();
 }
 
 }  // namespace vfoot::python

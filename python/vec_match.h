@@ -3,6 +3,11 @@
 // trusted library played in this process, or the caller too). Every output
 // lives in arrays allocated once, so a step allocates nothing; a finished
 // match starts again at once with its next seed.
+//
+// The opponent library is loaded once and called by every thread at once:
+// it must keep no state of its own (or guard it), and only a library whose
+// answers depend on the block alone (labels included) gives results that do
+// not depend on the number of threads.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +50,10 @@ class VecMatch {
   // Every match started again at its first seed (the one it was built with).
   void Reset();
 
-  // Outputs, match by match.
+  // Outputs, match by match, each written by the thread that steps the
+  // match. A thread steps the same consecutive matches step after step
+  // (ThreadPool), so threads share only the cache lines where their ranges
+  // meet.
   std::vector<float> Observations;       // Count x Bodies x ObservationFields
   std::vector<float> FinalObservations;  // the same, written for ended matches only
   std::vector<float> Rewards;            // goals for team 1 minus goals against, this tick
@@ -61,20 +69,7 @@ class VecMatch {
   Engine& At(int32_t i) { return *engines_[static_cast<std::size_t>(i)]; }
 
  private:
-  // What a tick of one match gave, on a cache line of its own: the threads
-  // write these, and one pass gathers them into the small arrays above, so
-  // that no two threads write one line.
-  struct alignas(64) Outcome {
-    int64_t Ticks = 0;
-    int32_t Seed = 0;
-    int32_t NonFinite = 0;
-    int32_t GoalsRight = 0, GoalsLeft = 0;
-    int8_t Goal = 0;
-    bool Over = false, Cut = false;
-  };
-
   void StepOne(int64_t i, const double* turn, const double* accel);
-  void Gather();
   void Observe(int64_t i, float* into);
   void Publish(int64_t i);
   int32_t NextSeed(int64_t i);
@@ -83,7 +78,7 @@ class VecMatch {
   std::vector<std::unique_ptr<Engine>> engines_;
   std::vector<int64_t> episodes_;  // episodes each match has started
   std::vector<BodyRow> rows_;      // Count x Bodies, the bodies as of the last step
-  std::vector<Outcome> outcomes_;
+  bool opponentCalls_ = false;  // team 2 is a library called in this process
   int32_t bodies_ = 0;
   int32_t steered_ = 0;
   std::size_t blockBytes_ = 0;

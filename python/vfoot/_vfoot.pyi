@@ -69,7 +69,12 @@ class Match:
     def folder(self) -> str: ...
 
 class VecMatch:
-    """n copies of a match stepped together on C++ threads."""
+    """n copies of a match stepped together on C++ threads.
+
+    The opponent library is loaded once and called by every thread at
+    once: with threads > 1 it must be stateless or thread-safe, and the
+    results do not depend on threads for one whose answers depend on the
+    block alone."""
 
     def __init__(
         self,

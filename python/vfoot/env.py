@@ -246,7 +246,9 @@ class VecFootballEnv:
     threads. step(actions (num_envs, robots, 2)) returns (obs, rewards,
     terminated, truncated, info); a match that ends starts again at once,
     and info["final_observation"] holds the last observation of the ended
-    ones (rows where terminated | truncated)."""
+    ones (rows where terminated | truncated). The opponent library is
+    called by every thread at once: with threads > 1 it must be stateless
+    or thread-safe (see VecMatch)."""
 
     def __init__(self, num_envs: int, folder=None, opponent=None, max_ticks: int = 0, seeds=None,
                  threads: Optional[int] = None, reward: Optional[Callable[[VecMatch], np.ndarray]] = None) -> None:

@@ -6,6 +6,7 @@ import numpy as np
 import pytest
 
 import vfoot
+from conftest import SOURCE
 
 
 def play(vec, steps, seed=0):
@@ -19,8 +20,12 @@ def play(vec, steps, seed=0):
     return seen, [vec.state_hash(i) for i in range(vec.n)]
 
 
-def test_results_do_not_depend_on_the_thread_count():
-    runs = [play(vfoot.VecMatch(40, threads=t, max_ticks=70), 160) for t in (1, 3, os.cpu_count())]
+@pytest.mark.parametrize("opponent", [None, "library"])
+def test_results_do_not_depend_on_the_thread_count(opponent, example_library):
+    # The example team keeps nothing between calls, so the threads calling
+    # it at once cannot change what it answers.
+    team2 = example_library if opponent else None
+    runs = [play(vfoot.VecMatch(40, opponent=team2, threads=t, max_ticks=70), 160) for t in (1, 3, os.cpu_count())]
     first_steps, first_hashes = runs[0]
     for steps, hashes in runs[1:]:
         assert hashes == first_hashes
@@ -89,6 +94,9 @@ def test_wrong_shapes_are_refused_naming_the_shape():
         vec.step(np.zeros((3, 10)), np.zeros(30))
     with pytest.raises(ValueError, match="one seed per match"):
         vfoot.VecMatch(3, seeds=[1, 2])
+    # Only a library can be shared by every match of the batch.
+    with pytest.raises(vfoot.AgentError, match="must be an agent library"):
+        vfoot.VecMatch(3, opponent=SOURCE / "sdk" / "examples" / "example_team.py")
 
 
 def test_batches_made_and_dropped_at_once_finish_cleanly():
