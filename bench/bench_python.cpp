@@ -1,10 +1,11 @@
 // The Python module's speed, in one run: VecMatch stepping 1024 default
 // matches on every usable processor from Python, against one C++ thread
-// stepping the same matches (same seeds, same commands) without Python;
-// Match.step called from Python against the same tick called from C++;
-// the memory a match of a VecMatch takes; and reading a whole recorded
-// default match into numpy arrays. Python runs embedded, importing the
-// module from the build tree.
+// stepping the same matches (same seeds, same commands) without Python,
+// once with team 2 steered too and once with the example team's library as
+// the opponent; Match.step called from Python against the same tick called
+// from C++; the memory a match of a VecMatch takes; and reading a whole
+// recorded default match into numpy arrays. Python runs embedded, importing
+// the module from the build tree.
 #include <benchmark/benchmark.h>
 #include <pybind11/embed.h>
 #include <pybind11/numpy.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/agents.h"
 #include "python/engine.h"
 #include "python/thread_pool.h"
 #include "python/vec_match.h"
@@ -43,12 +45,18 @@ def resident_bytes():
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
-before = resident_bytes()
-vec = vfoot.VecMatch(MATCHES)
-memory_per_match = (resident_bytes() - before) / MATCHES
-turn, accel = commands(MATCHES, vec.steered)
+def made(opponent):
+    before = resident_bytes()
+    vec = vfoot.VecMatch(MATCHES, opponent=opponent)
+    return vec, (resident_bytes() - before) / MATCHES
 
-def batch(steps):
+batches = [made(None), made(LIBRARY)]
+batch_commands = [commands(MATCHES, vec.steered) for vec, _ in batches]
+turn, accel = batch_commands[0]
+
+def batch(which, steps):
+    vec = batches[which][0]
+    turn, accel = batch_commands[which]
     vec.reset()
     start = time.perf_counter()
     for _ in range(steps):
@@ -75,17 +83,36 @@ def read_whole():
     return time.perf_counter() - start, rec.ticks
 )";
 
-struct Best {
+// The opponents: team 2 steered too, or the example team's library.
+constexpr int Opponents = 2;
+const char* const OpponentNames[Opponents] = {"steered", "library"};
+const char* const OpponentLibraries[Opponents] = {nullptr, VFOOT_MATCH_DIR "/Team2.dll"};
+
+struct BatchBest {
   double CppOneThread = 0;  // ticks per second
   double CppAllThreads = 0;
   double FromPython = 0;
+  double MemoryPerMatch = 0;
+  double Load = 0;          // the machine's load average when the best run ended
+};
+
+struct Best {
+  BatchBest Batches[Opponents];
   double CppTick = 0;       // seconds per call
   double PythonStep = 0;
-  double MemoryPerMatch = 0;
   double ReadSeconds = 0;
   int64_t ReadTicks = 0;
   int Threads = 1;
 } best;
+
+double LoadAverage() {
+  double load = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+    std::fclose(f);
+  }
+  return load;
+}
 
 py::module_& Main() {
   static py::scoped_interpreter interpreter;
@@ -94,20 +121,29 @@ py::module_& Main() {
     py::module_ m = py::module_::import("__main__");
     m.attr("MATCHES") = Matches;
     m.attr("BIN") = VFOOT_BIN_DIR;
+    m.attr("LIBRARY") = OpponentLibraries[1];
     py::exec(Script, m.attr("__dict__"));
-    best.MemoryPerMatch = m.attr("memory_per_match").cast<double>();
-    best.Threads = m.attr("vec").attr("threads").cast<int>();
+    const py::list batches = m.attr("batches");
+    for (int o = 0; o < Opponents; ++o) {
+      best.Batches[o].MemoryPerMatch = batches[static_cast<std::size_t>(o)].cast<py::tuple>()[1].cast<double>();
+    }
+    best.Threads = batches[0].cast<py::tuple>()[0].attr("threads").cast<int>();
     return m;
   }();
   return main;
 }
 
+python::EngineSetup SetupFor(int opponent) {
+  python::EngineSetup setup;
+  setup.Folder = VFOOT_MATCH_DIR;
+  if (OpponentLibraries[opponent] != nullptr) setup.Libraries[1] = OpponentLibraries[opponent];
+  return setup;
+}
+
 // The same matches as the script's VecMatch, as engines of their own.
 struct Engines {
-  Engines() {
-    python::EngineSetup setup;
-    setup.Folder = VFOOT_MATCH_DIR;
-    const python::Engine prototype(setup);
+  explicit Engines(int opponent) {
+    const python::Engine prototype(SetupFor(opponent));
     for (int i = 0; i < Matches; ++i) All.push_back(std::make_unique<python::Engine>(python::Engine::CopyOf{prototype}));
     Steered = static_cast<int>(prototype.SteeredRobots().size());
     const py::tuple made = Main().attr("commands")(Matches, Steered);
@@ -124,9 +160,9 @@ struct Engines {
   int Steered = 0;
 };
 
-Engines& TheEngines() {
-  static Engines engines;
-  return engines;
+Engines& TheEngines(int opponent = 0) {
+  static Engines steered(0), library(1);
+  return opponent == 0 ? steered : library;
 }
 
 // The fastest of the runs so far (0: none yet).
@@ -136,10 +172,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// One C++ thread stepping the batch's matches, engine by engine.
+// One C++ thread stepping the batch's matches, engine by engine, its agent
+// calls under one opening of the containment as a program's are.
 double OneThreadRun(Engines& e) {
   const std::size_t k = static_cast<std::size_t>(e.Steered);
   e.Reset();
+  const AgentCallScope calls;
   const auto start = std::chrono::steady_clock::now();
   for (int s = 0; s < BatchSteps; ++s) {
     for (std::size_t i = 0; i < e.All.size(); ++i) e.All[i]->Tick(e.Turn.data() + i * k, e.Accel.data() + i * k, nullptr);
@@ -159,26 +197,33 @@ double AllThreadsRun(python::VecMatch& vec, const Engines& e) {
 // The three ways take turns within each iteration, so that a busy machine
 // slows them alike; the counters give each one's best.
 void Batch(benchmark::State& state) {
-  Engines& e = TheEngines();
+  const int opponent = static_cast<int>(state.range(0));
+  Engines& e = TheEngines(opponent);
   python::VecSetup setup;
-  setup.Match.Folder = VFOOT_MATCH_DIR;
+  setup.Match = SetupFor(opponent);
   setup.Count = Matches;
   for (int i = 0; i < Matches; ++i) setup.Seeds.push_back(i + 1);
   setup.Threads = python::UsableProcessors();
   python::VecMatch vec(setup);
   py::object fromPython = Main().attr("batch");
   constexpr double Ticks = static_cast<double>(Matches) * BatchSteps;
+  BatchBest& b = best.Batches[opponent];
   for (auto _ : state) {
-    best.CppOneThread = std::max(best.CppOneThread, Ticks / OneThreadRun(e));
-    best.CppAllThreads = std::max(best.CppAllThreads, Ticks / AllThreadsRun(vec, e));
-    best.FromPython = std::max(best.FromPython, Ticks / fromPython(BatchSteps).cast<double>());
+    b.CppOneThread = std::max(b.CppOneThread, Ticks / OneThreadRun(e));
+    b.CppAllThreads = std::max(b.CppAllThreads, Ticks / AllThreadsRun(vec, e));
+    const double fromPythonRate = Ticks / fromPython(opponent, BatchSteps).cast<double>();
+    if (fromPythonRate > b.FromPython) {
+      b.FromPython = fromPythonRate;
+      b.Load = LoadAverage();
+    }
   }
-  state.counters["one_cpp_thread"] = best.CppOneThread;
-  state.counters["cpp_all_threads"] = best.CppAllThreads;
-  state.counters["from_python"] = best.FromPython;
+  state.SetLabel(OpponentNames[opponent]);
+  state.counters["one_cpp_thread"] = b.CppOneThread;
+  state.counters["cpp_all_threads"] = b.CppAllThreads;
+  state.counters["from_python"] = b.FromPython;
   state.counters["threads"] = best.Threads;
 }
-BENCHMARK(Batch)->Name("VecMatch1024/ticks_per_s")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Batch)->Name("VecMatch1024/ticks_per_s")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void Single(benchmark::State& state) {
   Engines& e = TheEngines();
@@ -219,22 +264,25 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   using vfoot::best;
   const int cores = vfoot::python::UsableProcessors();
-  if (best.CppOneThread > 0 && best.FromPython > 0) {
-    const double goal = 0.7 * cores * best.CppOneThread;
-    std::printf("VecMatch(%d) from Python on %d threads: %.3g ticks/s; one C++ thread: %.3g ticks/s; "
-                "ratio %.2f = %.2f x cores (goal 0.7 x %d cores: %.3g ticks/s, %s)\n",
-                vfoot::Matches, best.Threads, best.FromPython, best.CppOneThread, best.FromPython / best.CppOneThread,
-                best.FromPython / best.CppOneThread / cores, cores, goal, best.FromPython >= goal ? "met" : "NOT met");
-  }
-  if (best.CppAllThreads > 0 && best.FromPython > 0) {
-    std::printf("the same batch stepped from C++ on %d threads: %.3g ticks/s; Python's share of a step: %.0f %%\n",
-                cores, best.CppAllThreads, 100.0 * std::max(0.0, 1.0 - best.FromPython / best.CppAllThreads));
+  for (int o = 0; o < vfoot::Opponents; ++o) {
+    const vfoot::BatchBest& b = best.Batches[o];
+    if (b.CppOneThread <= 0 || b.FromPython <= 0) continue;
+    const double goal = 0.7 * cores * b.CppOneThread;
+    std::printf("VecMatch(%d), team 2 %s, from Python on %d threads: %.3g ticks/s; one C++ thread: %.3g ticks/s; "
+                "ratio %.2f = %.2f x cores (goal 0.7 x %d cores: %.3g ticks/s, %s); load average %.1f\n",
+                vfoot::Matches, vfoot::OpponentNames[o], best.Threads, b.FromPython, b.CppOneThread,
+                b.FromPython / b.CppOneThread, b.FromPython / b.CppOneThread / cores, cores, goal,
+                b.FromPython >= goal ? "met" : "NOT met", b.Load);
+    if (b.CppAllThreads > 0) {
+      std::printf("  the same batch stepped from C++ on %d threads: %.3g ticks/s; Python's share of a step: %.0f %%\n",
+                  cores, b.CppAllThreads, 100.0 * std::max(0.0, 1.0 - b.FromPython / b.CppAllThreads));
+    }
+    std::printf("  memory per match of this VecMatch: %.1f KiB\n", b.MemoryPerMatch / 1024);
   }
   if (best.CppTick > 0 && best.PythonStep > 0) {
     std::printf("Match.step from Python: %.2f us per tick; from C++: %.2f us; ratio %.2f (goal at most 2)\n",
                 best.PythonStep * 1e6, best.CppTick * 1e6, best.PythonStep / best.CppTick);
   }
-  std::printf("memory per match of a VecMatch: %.1f KiB\n", best.MemoryPerMatch / 1024);
   if (best.ReadTicks > 0) {
     std::printf("read_recording of a whole default match (%lld ticks): %.0f ms\n",
                 static_cast<long long>(best.ReadTicks), best.ReadSeconds * 1e3);
