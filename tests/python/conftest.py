@@ -12,6 +12,7 @@ import pytest
 BIN = Path(os.environ["VFOOT_BIN"])
 MATCH = Path(os.environ["VFOOT_MATCH"])
 SOURCE = Path(os.environ["VFOOT_SOURCE"])
+AGENT_FOLDERS = Path(os.environ["VFOOT_AGENT_FOLDERS"])
 
 HEADER_BYTES = 90
 RECORD_BYTES = 53
@@ -78,3 +79,12 @@ def example_team():
 @pytest.fixture(scope="session")
 def example_library():
     return str(MATCH / "Team1.dll")
+
+
+@pytest.fixture(scope="session")
+def faulty_library():
+    """A library whose team 2 fails by robot number, in a 5 v 5 match:
+    robot 6 runs an illegal instruction, 7 overflows its stack, 8 raises a
+    bus error, 9 changes the floating-point environment, 10 traps a float
+    division."""
+    return str(AGENT_FOLDERS / "faulty" / "Team1.dll")

@@ -20,12 +20,19 @@ def play(vec, steps, seed=0):
     return seen, [vec.state_hash(i) for i in range(vec.n)]
 
 
-@pytest.mark.parametrize("opponent", [None, "library"])
-def test_results_do_not_depend_on_the_thread_count(opponent, example_library):
-    # The example team keeps nothing between calls, so the threads calling
-    # it at once cannot change what it answers.
-    team2 = example_library if opponent else None
-    runs = [play(vfoot.VecMatch(40, opponent=team2, threads=t, max_ticks=70), 160) for t in (1, 3, os.cpu_count())]
+# (opponent, matches, steps): the faulty opponent's four faults a tick
+# are few steps' worth, since each costs a sanitizer build a millisecond.
+@pytest.mark.parametrize("opponent, n, steps", [(None, 40, 160), ("example", 40, 160), ("faulty", 15, 12)])
+def test_results_do_not_depend_on_the_thread_count(opponent, n, steps, example_library, faulty_library):
+    # Neither library keeps anything between calls, so the threads calling
+    # it at once cannot change what it answers; the faulty one's faults end
+    # each its own call, in whichever thread raised it.
+    team2 = {None: None, "example": example_library, "faulty": faulty_library}[opponent]
+    if opponent == "faulty":
+        single = vfoot.Match(team2=team2)
+        single.step(np.zeros(single.robots_per_team), np.zeros(single.robots_per_team))
+        assert single.faults[1] == {"processor_fault": 4}
+    runs = [play(vfoot.VecMatch(n, opponent=team2, threads=t, max_ticks=70), steps) for t in (1, 3, os.cpu_count())]
     first_steps, first_hashes = runs[0]
     for steps, hashes in runs[1:]:
         assert hashes == first_hashes
