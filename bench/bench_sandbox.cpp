@@ -33,6 +33,11 @@ namespace {
 
 struct Cost {
   double Wall = 0, Cpu = 0;
+  double SeatWall = 0;  // of it, seating the teams (starting and loading the hosts)
+  Cost& operator+=(const Cost& c) {
+    Wall += c.Wall, Cpu += c.Cpu, SeatWall += c.SeatWall;
+    return *this;
+  }
 };
 
 double ProcessCpuSeconds() {
@@ -54,9 +59,11 @@ Cost Play(bool sandboxed, int64_t spinMicroseconds) {
   // Seating counts: starting the hosts is part of what a sandboxed match costs.
   sandbox::SeatedTeams teams(VFOOT_MATCH_DIR, match->Model.Parameters.Count, seat);
   match->Agents = teams.Seats();
+  const double seated = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   while (match->World.State.Half < 3) MatchTick(*match);
   teams.Finish(match->Faults, match->World.Tick);
   Cost cost;
+  cost.SeatWall = seated;
   cost.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   cost.Cpu = ProcessCpuSeconds() - cpuStart;
   for (int team = 1; team <= 2; ++team) cost.Cpu += teams.Report(team, 0, match->Faults[team - 1]).CpuSeconds;
@@ -90,6 +97,9 @@ void Report(benchmark::State& state, const Cost& inProcess, const Cost& sandboxe
   state.counters["in_process_ms"] = inProcess.Wall / n * 1000;
   state.counters["sandboxed_ms"] = sandboxed.Wall / n * 1000;
   state.counters["wall_ratio"] = sandboxed.Wall / inProcess.Wall;
+  // The ticks alone, without seating the teams: what the channel costs.
+  state.counters["seat_ms"] = sandboxed.SeatWall / n * 1000;
+  state.counters["play_wall_ratio"] = (sandboxed.Wall - sandboxed.SeatWall) / (inProcess.Wall - inProcess.SeatWall);
   state.counters["cpu_ratio"] = sandboxed.Cpu / inProcess.Cpu;
   state.counters["goal_wall_max"] = 1.3;
   state.counters["goal_cpu_max"] = 1.5;
@@ -99,9 +109,8 @@ void SandboxedOverInProcess(benchmark::State& state) {
   const AgentCallScope agentCalls;
   Cost inProcess, sandboxed;
   for (auto _ : state) {
-    const Cost a = Play(false, 200), b = Play(true, 200);
-    inProcess.Wall += a.Wall, inProcess.Cpu += a.Cpu;
-    sandboxed.Wall += b.Wall, sandboxed.Cpu += b.Cpu;
+    inProcess += Play(false, 200);
+    sandboxed += Play(true, 200);
   }
   Report(state, inProcess, sandboxed);
 }
@@ -112,9 +121,8 @@ void SandboxedOverInProcessOnOneProcessor(benchmark::State& state) {
   const OneProcessor held;
   Cost inProcess, sandboxed;
   for (auto _ : state) {
-    const Cost a = Play(false, 0), b = Play(true, 0);
-    inProcess.Wall += a.Wall, inProcess.Cpu += a.Cpu;
-    sandboxed.Wall += b.Wall, sandboxed.Cpu += b.Cpu;
+    inProcess += Play(false, 0);
+    sandboxed += Play(true, 0);
   }
   Report(state, inProcess, sandboxed);
 }

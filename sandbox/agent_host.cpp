@@ -55,17 +55,46 @@ void EndOnTerminatingSignals() {
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaction(s, &action, nullptr);
 }
 
-// Waits for the next request (or the end); false when asked to end.
-bool NextRequest(HostControl& control, uint32_t& seen, int64_t spinNanoseconds) {
-  if (!SpinWhile(control.Request, seen, spinNanoseconds)) {
-    while (control.Request.load(std::memory_order_seq_cst) == seen) {
-      control.HostWaiting.store(1, std::memory_order_seq_cst);
-      if (control.Request.load(std::memory_order_seq_cst) != seen) break;
-      WaitWord(control.Request, seen, -1);
-    }
-    control.HostWaiting.store(0, std::memory_order_relaxed);
+// What the host holds of the simulator's posts: the last request it saw,
+// and the block as the last post of one left it.
+struct Posts {
+  uint32_t Request = 0;  // a fresh channel: the first request may come before we look
+  uint32_t View = 0;
+};
+
+// Takes in a block the simulator posted since the last look.
+void TakeView(HostControl& control, void* channel, const ChannelLayout& layout, WorldSnapshot& view,
+              Posts& seen) {
+  const uint32_t posted = control.ViewPosted.load(std::memory_order_acquire);
+  if (posted == seen.View) return;
+  // Noted before the copy: a block posted again while we copy is copied again.
+  seen.View = posted;
+  std::memcpy(view.Data(), ViewBytes(channel, layout), layout.BlockBytes);
+}
+
+// Waits for the next request (or the end), taking in a block posted ahead
+// of it as soon as it comes; false when asked to end.
+bool NextRequest(HostControl& control, void* channel, const ChannelLayout& layout, WorldSnapshot& view,
+                 Posts& seen, int64_t spinNanoseconds) {
+  for (;;) {
+    const bool asked = SpinFor(
+        [&] {
+          return control.Request.load(std::memory_order_acquire) != seen.Request ||
+                 control.ViewPosted.load(std::memory_order_acquire) != seen.View;
+        },
+        spinNanoseconds);
+    if (!asked) break;
+    TakeView(control, channel, layout, view, seen);
+    if (control.Request.load(std::memory_order_acquire) != seen.Request) break;
   }
-  seen = control.Request.load(std::memory_order_acquire);
+  while (control.Request.load(std::memory_order_seq_cst) == seen.Request) {
+    control.HostWaiting.store(1, std::memory_order_seq_cst);
+    if (control.Request.load(std::memory_order_seq_cst) != seen.Request) break;
+    WaitWord(control.Request, seen.Request, -1);
+  }
+  control.HostWaiting.store(0, std::memory_order_relaxed);
+  seen.Request = control.Request.load(std::memory_order_acquire);
+  TakeView(control, channel, layout, view, seen);
   return control.Quit.load(std::memory_order_acquire) == 0;
 }
 
@@ -75,13 +104,28 @@ void Serve(void* channel, int32_t count, TeamAgent& agent, bool byTeam, int64_t 
   const ChannelLayout layout(count);
   HostControl& control = Control(channel);
   AnswerSlot* slots = Slots(channel, layout);
-  WorldSnapshot view(count), kept(count);
+  const char* labels = LabelBytesOf(channel, layout);
+  // The block as last posted, and the one the batch plays on.
+  WorldSnapshot posted(count), view(count), kept(count);
   std::vector<AgentAnswer> answers(static_cast<std::size_t>(count));
-  uint32_t seen = 0;  // a fresh channel: the first request may come before we look
-  while (NextRequest(control, seen, spinNanoseconds)) {
+  Posts seen;
+  uint32_t calls = 0;
+  while (NextRequest(control, channel, layout, posted, seen, spinNanoseconds)) {
     const int32_t first = control.First, last = control.Last, keep = control.Keep;
     if (first < 1 || last >= count || first > last) continue;
-    std::memcpy(view.Data(), ViewBytes(channel, layout), layout.BlockBytes);
+    // The answer slots are ours to write until the batch is done: owned
+    // ahead, while the calls run, and not taken one by one as they end.
+    PrefetchForWriting(slots + first, sizeof(AnswerSlot) * static_cast<std::size_t>(last - first + 1));
+    // The block as posted, with the labels as they are now.
+    const int32_t labelFirst = control.LabelFirst, labelCount = control.LabelCount;
+    if (labelCount == LabelsApart) {
+      for (int32_t i = 0; i < count; ++i) std::memcpy(posted.Label(i), labels + i * LabelBytes, LabelBytes);
+    } else if (labelCount > 0 && labelCount <= InlineLabels && labelFirst >= 0 && labelFirst < count - labelCount + 1) {
+      for (int32_t i = 0; i < labelCount; ++i) {
+        std::memcpy(posted.Label(labelFirst + i), control.Labels + i * LabelBytes, LabelBytes);
+      }
+    }
+    std::memcpy(view.Data(), posted.Data(), layout.BlockBytes);
     // A team played at once answers all its calls together; one played
     // robot by robot answers each call as it ends, so that each keeps its
     // own time limit.
@@ -101,13 +145,14 @@ void Serve(void* channel, int32_t count, TeamAgent& agent, bool byTeam, int64_t 
       }
       std::memcpy(slot.Label, view.Label(i), sizeof slot.Label);
       if (i == keep) std::memcpy(KeptBytes(channel, layout), kept.Data(), layout.BlockBytes);
-      control.Done.fetch_add(1, std::memory_order_seq_cst);
-      // Wake a sleeping simulator only when the whole batch is answered: a
-      // wake per call would bounce the processor between the two sides once
-      // per robot. A sleeping simulator still sees each finished call when
-      // its short sleep ends, so per-call time limits keep working.
-      if (i == last && control.SimulatorWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Done);
+      // A line the simulator reads only while it waits long: it learns from
+      // it when each call of a slow batch ended, for the calls' time limits.
+      control.Calls.store(++calls, std::memory_order_release);
     }
+    // The whole batch in one word, and a wake only for a simulator that
+    // sleeps: one per batch, not one per robot.
+    control.Done.store(seen.Request, std::memory_order_seq_cst);
+    if (control.SimulatorWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Done);
   }
 }
 

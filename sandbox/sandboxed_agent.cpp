@@ -33,7 +33,7 @@ AgentAnswer FaultAnswer(FaultKind kind) {
 
 SandboxedAgent::SandboxedAgent(const SandboxSettings& settings, std::filesystem::path library, int team,
                                int32_t count, AgentKind kind)
-    : settings_(settings), library_(std::move(library)), team_(team), count_(count) {
+    : settings_(settings), library_(std::move(library)), team_(team), count_(count), posted_(count) {
   if (kind == AgentKind::Python) {
     python_ = SealPythonAgent(library_, sealProblem_);
   } else {
@@ -68,12 +68,11 @@ double SandboxedAgent::CpuSeconds() const {
   return host_.CpuSeconds();
 }
 
-bool SandboxedAgent::CpuSpent() {
+bool SandboxedAgent::CpuSpent(int64_t now) {
   // Judged by our own reading only: how a host ended says nothing, since a
   // host may end itself in any way it likes. Reading the team's processor
   // time is a system call: between the batches of a fast match, and while
   // a call runs long, it is read every few milliseconds only.
-  const int64_t now = Now();
   if (now - cpuReadAt_ >= CpuReadNanoseconds || !ready_) {
     cpuReadAt_ = now;
     cpuSeen_ = CpuSeconds();
@@ -90,7 +89,9 @@ int64_t SandboxedAgent::WallLeft() const {
 }
 
 void SandboxedAgent::StopWhenSpent() {
-  const bool cpu = CpuSpent();
+  // Between the batches of a running host, the clock as the last one ended
+  // is recent enough to say when to read the processor time again.
+  const bool cpu = ready_ ? CpuSpent(clock_) : CpuSpent();
   const bool wall = WallLeft() <= 0;
   if (!cpu && !wall) return;
   Retire(nullptr);
@@ -139,6 +140,8 @@ void SandboxedAgent::BeginStart() {
   spec.Group = group_.get();
   std::string problem;
   startedAt_ = Now();
+  request_ = 0;  // a fresh channel
+  postedValid_ = false;
   if (!host_.Start(spec, problem)) Note(problem);
 }
 
@@ -181,68 +184,142 @@ bool SandboxedAgent::FinishStart(std::string& problem) {
   return true;
 }
 
-SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep,
-                                               WorldSnapshot& kept, AgentAnswer* answers, int32_t first,
-                                               int32_t& completed) {
+void SandboxedAgent::PostBlock(const WorldSnapshot& view) {
+  void* channel = host_.Channel();
+  const ChannelLayout& layout = host_.Layout();
+  std::memcpy(ViewBytes(channel, layout), view.Data(), layout.BlockBytes);
+  std::memcpy(posted_.Data(), view.Data(), layout.BlockBytes);
+  postedValid_ = true;
+  HostControl& control = Control(channel);
+  control.ViewPosted.store(control.ViewPosted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void SandboxedAgent::Prepare(const WorldSnapshot& view) {
+  // Only a host that is there and busy-waiting gains by it: a sleeping one
+  // is not woken for it, and takes the block in with the batch.
+  if (!ready_ || stopped_ || startFault_ || view.Size() != host_.Layout().BlockBytes) return;
+  PostBlock(view);
+}
+
+uint32_t SandboxedAgent::Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep) {
   void* channel = host_.Channel();
   const ChannelLayout& layout = host_.Layout();
   HostControl& control = Control(channel);
-  std::memcpy(ViewBytes(channel, layout), view.Data(), layout.BlockBytes);
+  // The labels that changed since the block the host holds (the ones the
+  // other team's calls just wrote), and then the block itself, which must
+  // be this one but for them: checked, so that a host can never play on
+  // another block than ours.
+  int32_t low = count_, high = -1;
+  if (postedValid_) {
+    for (int32_t i = 0; i < count_; ++i) {
+      if (std::memcmp(posted_.Label(i), view.Label(i), LabelBytes) == 0) continue;
+      std::memcpy(posted_.Label(i), view.Label(i), LabelBytes);
+      low = std::min(low, i);
+      high = i;
+    }
+  }
+  if (!postedValid_ || std::memcmp(posted_.Data(), view.Data(), layout.BlockBytes) != 0) {
+    PostBlock(view);
+    high = -1;  // the block has them all
+  }
+  if (high < low) {
+    control.LabelCount = 0;
+  } else if (high - low < InlineLabels) {
+    control.LabelFirst = low;
+    control.LabelCount = high - low + 1;
+    for (int32_t i = low; i <= high; ++i) std::memcpy(control.Labels + (i - low) * LabelBytes, view.Label(i), LabelBytes);
+  } else {
+    char* labels = LabelBytesOf(channel, layout);
+    for (int32_t i = 0; i < count_; ++i) std::memcpy(labels + i * LabelBytes, view.Label(i), LabelBytes);
+    control.LabelCount = LabelsApart;
+  }
   control.First = from;
   control.Last = last;
   control.Keep = keep;
-  const uint32_t base = control.Done.load(std::memory_order_acquire);
-  control.Request.fetch_add(1, std::memory_order_seq_cst);
+  const uint32_t base = control.Calls.load(std::memory_order_acquire);
+  // Posted, then whether the host sleeps: a full barrier between the two,
+  // as the host sets its flag and then looks at the request again.
+  control.Request.store(++request_, std::memory_order_seq_cst);
   if (control.HostWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Request);
+  return base;
+}
 
+SandboxedAgent::Batch SandboxedAgent::AwaitSlowly(uint32_t base, uint32_t wanted, int64_t posted,
+                                                  uint32_t& progress) {
   // Every time here is ours, read from our own clock: the host's counter
   // only says how many calls it finished, and only more of them moves us on.
-  const auto wanted = static_cast<uint32_t>(last - from + 1);
+  HostControl& control = Control(host_.Channel());
   const int64_t limit = settings_.CallLimitMilliseconds * Million;
-  const int64_t posted = Now();
   const int64_t wallEnd = posted + WallLeft();  // whatever the calls do
   const int64_t spin = settings_.SpinMicroseconds * 1000 / 2;
-  uint32_t progress = 0;
   // The deadline of the call under way, set when we saw it start.
   int64_t deadline = std::min(posted + limit, wallEnd);
   int64_t spinUntil = posted + spin;
-  Batch outcome = Batch::Done;
   for (;;) {
     const uint32_t done = control.Done.load(std::memory_order_acquire);
-    const auto finished = static_cast<uint32_t>(CompletedCalls(base, done, wanted));
-    int64_t now = Now();
+    const uint32_t calls = control.Calls.load(std::memory_order_acquire);
+    auto finished = static_cast<uint32_t>(CompletedCalls(base, calls, wanted));
+    const int64_t now = Now();
+    if (done == request_) finished = wanted;
     if (finished > progress) {
       progress = finished;
       deadline = std::min(now + limit, wallEnd);
       spinUntil = now + spin;
     }
-    if (progress >= wanted) break;
+    if (progress >= wanted) return Batch::Done;
     if (now < spinUntil) {
-      SpinWhile(control.Done, done, spinUntil - now);
+      SpinFor(
+          [&] {
+            return control.Done.load(std::memory_order_acquire) != done ||
+                   control.Calls.load(std::memory_order_acquire) != calls;
+          },
+          spinUntil - now);
       continue;
     }
-    if (now >= deadline) {
-      outcome = now >= wallEnd ? Batch::WallSpent : Batch::TimedOut;
-      break;
-    }
-    if (CpuSpent()) {
-      outcome = Batch::CpuSpent;
-      break;
-    }
+    if (now >= deadline) return now >= wallEnd ? Batch::WallSpent : Batch::TimedOut;
+    if (CpuSpent(now)) return Batch::CpuSpent;
     control.SimulatorWaiting.store(1, std::memory_order_seq_cst);
     if (control.Done.load(std::memory_order_seq_cst) == done) {
       const int64_t left = deadline - now;
       WaitWord(control.Done, done, left < SliceNanoseconds ? left : SliceNanoseconds);
     }
     control.SimulatorWaiting.store(0, std::memory_order_relaxed);
-    if (control.Done.load(std::memory_order_acquire) == done && !host_.Alive()) {
-      outcome = Batch::Died;
-      break;
+    if (control.Done.load(std::memory_order_acquire) == done &&
+        control.Calls.load(std::memory_order_acquire) == calls && !host_.Alive()) {
+      return Batch::Died;
     }
   }
-  wallUsed_ += Now() - posted;
+}
+
+SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep,
+                                               WorldSnapshot& kept, AgentAnswer* answers, int32_t first,
+                                               int32_t& completed) {
+  const uint32_t base = Post(view, from, last, keep);
+  const int64_t posted = Now();
+  // Our host works: meanwhile the next team's host can take in its block.
+  if (next_ != nullptr) next_->Prepare(view);
+  HostControl& control = Control(host_.Channel());
+  const auto wanted = static_cast<uint32_t>(last - from + 1);
+  uint32_t progress = 0;
+  Batch outcome = Batch::Done;
+  // The host answers the whole batch with one word: a lone match's batch
+  // ends within the first spin, with nothing else read.
+  const uint32_t request = request_;
+  const bool quick = SpinFor([&] { return control.Done.load(std::memory_order_acquire) == request; },
+                             settings_.SpinMicroseconds * 1000 / 2);
+  if (quick) {
+    progress = wanted;
+  } else {
+    outcome = AwaitSlowly(base, wanted, posted, progress);
+  }
+  clock_ = Now();
+  wallUsed_ += clock_ - posted;
   completed = static_cast<int32_t>(progress);
+  void* channel = host_.Channel();
+  const ChannelLayout& layout = host_.Layout();
   TakeAnswers(channel, layout, from, completed, keep, view, kept, answers + (from - first));
+  // The host is done with the block until the next batch.
+  PrefetchForWriting(ViewBytes(channel, layout), layout.BlockBytes);
   return outcome;
 }
 
@@ -316,7 +393,7 @@ void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {
   }
   HostControl& control = Control(host_.Channel());
   control.Quit.store(1, std::memory_order_seq_cst);
-  control.Request.fetch_add(1, std::memory_order_seq_cst);
+  control.Request.store(++request_, std::memory_order_seq_cst);
   WakeWord(control.Request);
   if (!host_.WaitExit(settings_.CallLimitMilliseconds * Million)) {
     faults.Note(FaultKind::TimeLimit, tick, 0);

@@ -65,6 +65,13 @@ class SandboxedAgent : public TeamAgent {
 
   void PlayTeam(WorldSnapshot& view, int32_t first, int32_t last, int32_t keep, WorldSnapshot& kept,
                 AgentAnswer* answers) override;
+  // The team that plays after this one in every tick: each batch of ours,
+  // once posted, passes its block on to it (Prepare) while our host works.
+  void PassBlocksTo(SandboxedAgent* next) { next_ = next; }
+  // Puts the block the next batch will start from, but for its labels, in
+  // the host's channel, so that a busy-waiting host takes it in while the
+  // other team plays; the batch then sends only the labels.
+  void Prepare(const WorldSnapshot& view);
   bool Stopped() const override { return stopped_; }
   double CpuSeconds() const override;
   // Why the team's log asked for could not be opened ("" when it was, or
@@ -95,9 +102,17 @@ class SandboxedAgent : public TeamAgent {
   Launched Await();  // waits until the host BeginStart started is ready
   Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
                  AgentAnswer* answers, int32_t first, int32_t& completed);
+  // Posts the batch from..last on `view` (the block first, unless the one
+  // prepared is it but for labels); returns the host's call count before it.
+  uint32_t Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep);
+  // Waits for the batch posted at `posted` past the spin window, watching
+  // the calls' time limits, the team's budgets and the host's life.
+  Batch AwaitSlowly(uint32_t base, uint32_t wanted, int64_t posted, uint32_t& progress);
+  void PostBlock(const WorldSnapshot& view);  // the whole block into the channel
   void Retire(const char* why);  // ends the host, noting `why` in the team's log
   void Note(const std::string& line);  // into the team's log, if any
-  bool CpuSpent();
+  bool CpuSpent() { return CpuSpent(Now()); }
+  bool CpuSpent(int64_t now);
   // What is left of the team's wall time, in nanoseconds (0 once spent).
   int64_t WallLeft() const;
   // Stops the team for good once its processor or wall time is spent.
@@ -122,6 +137,11 @@ class SandboxedAgent : public TeamAgent {
   bool stopped_ = false;
   int restarts_ = 0;
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
+  int64_t clock_ = 0;      // the clock as the last batch ended
+  uint32_t request_ = 0;   // the last request posted to the running host
+  WorldSnapshot posted_;   // the block as the running host was last given it
+  bool postedValid_ = false;
+  SandboxedAgent* next_ = nullptr;
   int64_t startedAt_ = 0;  // when the host being loaded was started
   int64_t wallUsed_ = 0;   // the team's wall time so far: its loads and its batches
   // The limits it was held at, as bits (noted during a tick: nothing allocated).

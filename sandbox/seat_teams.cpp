@@ -140,6 +140,7 @@ void SeatedTeams::SeatAgents(const std::filesystem::path& dir, int32_t count, co
       seats_[t] = sandboxed_[t].get();
     }
   }
+  if (sandboxed_[0] && sandboxed_[1]) sandboxed_[0]->PassBlocksTo(sandboxed_[1].get());
 }
 
 void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sandbox, std::array<int, 2> logs,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -29,18 +30,49 @@ class Scratch : public ::testing::Test {
   const fs::path& dir = scratch.path();
 };
 
+// The default match with nine robots a side: more labels change in a
+// team's calls than travel in the request itself.
+void WriteNineASide(const fs::path& dir) {
+  std::string arg = Slurp(MatchDir / "arg.cfg");
+  for (int team = 1; team <= 2; ++team) {
+    const std::string line = "Robots in team " + std::to_string(team);
+    const auto at = arg.find('(', arg.find(line));
+    arg.replace(at, arg.find(')', at) - at + 1, "(9)");
+    std::string robots = "Team " + std::to_string(team) + "\n";
+    for (int k = 1; k <= 9; ++k) {
+      const int x = (team == 1 ? -1 : 1) * (30 + 35 * k), y = 20 + 40 * k;
+      robots += "Robot " + std::to_string(k) + " 7 10 " + std::to_string(x) + " " + std::to_string(y) +
+                (team == 1 ? " 0" : " PI") + " 2000 " + std::to_string(k) + "\n";
+    }
+    std::ofstream(dir / ("TEAM" + std::to_string(team) + ".cfg")) << robots;
+  }
+  std::ofstream(dir / "arg.cfg") << arg;
+}
+
 TEST(SandboxedMatch, IsTheInProcessMatchBitForBit) {
-  const std::string cases[] = {
-      "--seed 9",                                         // a whole default match
-      "--seed 2 --ticks 4000 --hand 3 --target 100,200",  // hand steering from the kept block
-      "--seed 5 --ticks 2000 --hand 2 --target 0,0 --team1 " VFOOT_FAULTY_AGENT,  // contained faults
-      "--seed 6 --ticks 3000 --sandbox-spin 0",           // both sides sleep on every wait
+  ScratchFolder nine;
+  WriteNineASide(nine.path());
+  const std::string labels = " --team1 " VFOOT_LABEL_READER " --team2 " VFOOT_LABEL_READER;
+  const struct {
+    fs::path folder;
+    std::string args;
+  } cases[] = {
+      {MatchDir, "--seed 9"},                                         // a whole default match
+      {MatchDir, "--seed 2 --ticks 4000 --hand 3 --target 100,200"},  // hand steering from the kept block
+      {MatchDir, "--seed 5 --ticks 2000 --hand 2 --target 0,0 --team1 " VFOOT_FAULTY_AGENT},  // contained faults
+      {MatchDir, "--seed 6 --ticks 3000 --sandbox-spin 0"},           // both sides sleep on every wait
+      // Every answer hangs on every label: each team's calls see the
+      // labels the other's wrote, spinning and sleeping, and with more of
+      // them than fit in a request.
+      {MatchDir, "--seed 4 --ticks 3000" + labels},
+      {MatchDir, "--seed 4 --ticks 1000 --sandbox-spin 0" + labels},
+      {nine.path(), "--seed 8 --ticks 2000 --hand 12 --target 50,50" + labels},
   };
-  for (const std::string& args : cases) {
-    SCOPED_TRACE(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string() + " " + c.args);
     // A limit no loaded machine reaches: the comparison must not hang on timing.
-    const ProgramResult sandboxed = RunProgram(MatchDir, Runner + " --json --hash --call-limit 600000 " + args);
-    const ProgramResult inProcess = RunProgram(MatchDir, Runner + " --json --hash --in-process " + args);
+    const ProgramResult sandboxed = RunProgram(c.folder, Runner + " --json --hash --call-limit 600000 " + c.args);
+    const ProgramResult inProcess = RunProgram(c.folder, Runner + " --json --hash --in-process " + c.args);
     ASSERT_EQ(sandboxed.status, 0) << sandboxed.err;
     ASSERT_EQ(inProcess.status, 0) << inProcess.err;
     EXPECT_EQ(sandboxed.err, inProcess.err);

@@ -16,7 +16,7 @@ using namespace vfoot::testing;
 const std::string Namespaces = "these namespaces: user, mount, pid, network, ipc, uts, cgroup";
 
 TEST(WeakSandbox, RefusedNamespacesRefuseSandboxedPlay) {
-  for (const std::string program : {Runner + " --ticks 10", VFOOT_AGENT_HOST " --probe " + Misbehaving("still")}) {
+  for (const std::string& program : {Runner + " --ticks 10", VFOOT_AGENT_HOST " --probe " + Misbehaving("still")}) {
     SCOPED_TRACE(program);
     const ProgramResult r = RunProgram(MatchDir, RefuseNamespaces + " " + program);
     EXPECT_EQ(r.status, 1);

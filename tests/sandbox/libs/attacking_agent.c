@@ -151,7 +151,7 @@ __attribute__((constructor)) static void Attack(void) {
 static void Toggle(void) {
   if (control == NULL) return;
   for (uint32_t step = (uint32_t)-1;; step = -step) {
-    for (int word = 0; word < 32; ++word) control[word] += step;
+    for (int word = 0; word < 64; ++word) control[word] += step;
     const struct timespec pause = {0, 1000000};
     nanosleep(&pause, NULL);
   }
