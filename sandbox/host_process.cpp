@@ -1,6 +1,7 @@
 #include "sandbox/host_process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -39,8 +40,9 @@ void Limit(int resource, uint64_t value) {
   setrlimit(resource, &limit);
 }
 
-// Everything the child needs, made before it is started: between fork and
-// exec it may only make system calls (the simulator may have other threads).
+// Everything the child needs, made before it is started: between its start
+// and exec it may only make system calls (the simulator may have other
+// threads, and the child shares the simulator's memory).
 struct ChildPlan {
   char* const* Argv = nullptr;
   pid_t Parent = 0;
@@ -53,7 +55,15 @@ struct ChildPlan {
   uint64_t MemoryBytes = 0, CpuSeconds = 0, FileBytes = 0;
 };
 
+// The child runs in the simulator's memory until it execs (vfork: no copy
+// of the simulator's pages, and no faults on every page it writes next). No
+// handler of ours may run in it: signals are blocked around its start, and it
+// puts every handled one back to its default before it unblocks them.
 [[noreturn]] void BecomeHost(const ChildPlan& plan) {
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) signal(s, SIG_DFL);
+  }
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != plan.Parent) _exit(127);  // the simulator already went
   setsid();  // a group of its own: kill(0, ...) reaches nobody of ours
@@ -179,9 +189,13 @@ bool HostProcess::Start(const HostSpec& spec, std::string& problem) {
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   plan.Output = spec.OutputFd >= 0 ? spec.OutputFd : null;
 
-  const pid_t pid = fork();
+  sigset_t all, mask;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &mask);
+  const pid_t pid = vfork();
   if (pid == 0) BecomeHost(plan);
   const int forkError = errno;
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   if (null >= 0) close(null);
   close(channelFd);
   if (info[1] >= 0) close(info[1]);
