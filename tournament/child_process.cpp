@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -35,9 +36,23 @@ struct Pipe {
   }
 };
 
-// In the child between fork and exec only async-signal-safe calls are made.
+// The child runs in our memory until it execs (vfork): a copy of a large
+// process with many threads would cost every thread of ours a fault and a
+// flush of its address translations on each page it writes next. So it only
+// makes system calls, on what was prepared before. No signal may run one of
+// our handlers in it: they are all blocked around the start, and the child
+// puts every handled one back to its default before unblocking.
 [[noreturn]] void BecomeChild(char* const* args, pid_t parent, const Pipe& out, const Pipe& err,
-                              const Pipe& failure, const cpu_set_t* cpus) {
+                              const Pipe& failure, const cpu_set_t* cpus, const sigset_t& mask) {
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction now {};
+    if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
+      ::signal(s, SIG_DFL);
+    }
+  }
+  ::signal(SIGPIPE, SIG_DFL);  // ignored ones stay ignored across exec
+  ::signal(SIGXFSZ, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::setpgid(0, 0);
   if (cpus != nullptr) ::sched_setaffinity(0, sizeof *cpus, cpus);  // a refusal only costs speed
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -46,12 +61,24 @@ struct Pipe {
   if (null >= 0) ::dup2(null, 0);
   ::dup2(out.Write, 1);
   ::dup2(err.Write, 2);
-  ::signal(SIGPIPE, SIG_DFL);  // ignored ones stay ignored across exec
-  ::signal(SIGXFSZ, SIG_DFL);
   ::execv(args[0], args);
   const int code = errno;
   [[maybe_unused]] auto ignored = ::write(failure.Write, &code, sizeof code);
   ::_exit(127);
+}
+
+// Starts the child as above; -1 when no process could be made.
+pid_t StartChild(char* const* args, pid_t parent, const Pipe& out, const Pipe& err, const Pipe& failure,
+                 const cpu_set_t* cpus) {
+  sigset_t all, mask;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &mask);
+  const pid_t pid = ::vfork();
+  if (pid == 0) BecomeChild(args, parent, out, err, failure, cpus, mask);
+  const int error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  errno = error;
+  return pid;
 }
 
 }  // namespace
@@ -71,13 +98,11 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::function<
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   if (pin) CPU_SET(cpu, &cpus);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
+  const pid_t pid = StartChild(args.data(), ::getpid(), out, err, failure, pin ? &cpus : nullptr);
   if (pid < 0) {
     outcome.StartError = std::string("cannot start a process: ") + std::strerror(errno);
     return outcome;
   }
-  if (pid == 0) BecomeChild(args.data(), parent, out, err, failure, pin ? &cpus : nullptr);
   if (started) started(pid);
   out.CloseWrite();
   err.CloseWrite();
