@@ -25,7 +25,7 @@
 #include "config/find_file.h"
 #include "config/match_file_names.h"
 #include "match/match.h"
-#include "pyagent/python_agent.h"
+#include "cli/python_module.h"
 #include "sandbox/in_process_output.h"
 #include "sim/state_hash.h"
 
@@ -147,8 +147,9 @@ Outcome Play(Match& match, const vfoot::RunnerOptions& options, vfoot::record::R
 }  // namespace
 
 int main(int argc, char** argv) {
-  // In-process the runner embeds Python for the teams that are Python agents.
-  vfoot::sandbox::SetInProcessPython(&vfoot::pyagent::LoadPythonAgent);
+  // In-process the runner embeds Python for the teams that are Python
+  // agents, through a module loaded only then.
+  vfoot::sandbox::SetInProcessPython(&vfoot::cli::LoadPythonAgentThroughModule);
   vfoot::RunnerOptions options;
   const auto app = vfoot::MakeRunnerApp(options);
   if (const auto status = vfoot::options::Parse(*app, argc, argv)) return *status;

@@ -156,6 +156,26 @@ TEST(PythonTeam, PlaysTheSameMatchAsTheLibraryWithTheSamePolicy) {
   }
 }
 
+// In-process the interpreter comes from a module beside the programs,
+// loaded only for a Python team: a runner without it plays every other
+// team, and has no agent for the Python one, saying why.
+TEST(PythonTeam, InProcessWithoutItsModuleHasNoAgentAndSaysWhy) {
+  const testing::ScratchFolder lone;
+  fs::copy_file(Runner, lone.path() / "vfoot-match");
+  const std::string runner = (lone.path() / "vfoot-match").string();
+  const testing::ProgramResult r = testing::RunProgram(
+      VFOOT_MATCH_DIR, runner + Short + " --in-process --team1 " VFOOT_SOURCE_DIR "/sdk/examples/example_team.py");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json team1 = json::parse(r.out)["teams"][0]["agent"];
+  EXPECT_EQ(team1["status"], "missing");
+  EXPECT_EQ(team1["reason"], "in-process Python agents need the module " +
+                                 (lone.path().parent_path() / "lib/vfoot/vfoot-python-agents.so").string() +
+                                 ", which cannot be loaded: " +
+                                 (lone.path().parent_path() / "lib/vfoot/vfoot-python-agents.so").string() +
+                                 ": cannot open shared object file: No such file or directory");
+  EXPECT_EQ(json::parse(r.out)["teams"][1]["agent"]["status"], "ok");
+}
+
 }  // namespace
 }  // namespace vfoot
 

@@ -59,7 +59,7 @@ deb)
     -D CPACK_DEBIAN_DEBUGINFO_PACKAGE=OFF -D CPACK_STRIP_FILES=ON >/dev/null
   deb=$(ls "$scratch"/out/vfoot_*.deb)
   listing=$(dpkg-deb -c "$deb")
-  for file in ./usr/bin/vfoot-match ./usr/lib/vfoot/vfoot-picture.so ./usr/include/vfoot/vfoot_agent.h ./usr/share/vfoot/match/arg.cfg \
+  for file in ./usr/bin/vfoot-match ./usr/lib/vfoot/vfoot-picture.so ./usr/lib/vfoot/vfoot-python-agents.so ./usr/include/vfoot/vfoot_agent.h ./usr/share/vfoot/match/arg.cfg \
       ./usr/share/vfoot/match/Team1.dll ./usr/share/vfoot/match/BMP/field.bmp ./usr/lib/vfoot/Team1.dll \
       ./usr/share/doc/vfoot/examples/example_agent.cpp ./usr/share/vfoot/template/CMakeLists.txt \
       ./usr/lib/cmake/vfoot/vfootConfig.cmake ./usr/share/doc/vfoot/README.md ./usr/share/doc/vfoot/copyright \
