@@ -1,6 +1,7 @@
 #include "sandbox/host_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sched.h>
@@ -310,11 +311,25 @@ void HostProcess::Kill() {
 
 bool HostProcess::WaitExit(int64_t nanoseconds) {
   const int64_t end = Now() + nanoseconds;
+  // Woken as it ends, where the kernel gives a descriptor for the process;
+  // else by looking again every little while.
+  const int ended = pid_ > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)) : -1;
+  bool gone = true;
   while (Alive()) {
-    if (Now() >= end) return false;
-    SleepBriefly();
+    const int64_t left = end - Now();
+    if (left <= 0) {
+      gone = false;
+      break;
+    }
+    if (ended >= 0) {
+      pollfd watch{ended, POLLIN, 0};
+      poll(&watch, 1, static_cast<int>(std::min<int64_t>(left / 1000000 + 1, 1000)));
+    } else {
+      SleepBriefly();
+    }
   }
-  return true;
+  if (ended >= 0) close(ended);
+  return gone;
 }
 
 bool HostProcess::HostStarted() const {

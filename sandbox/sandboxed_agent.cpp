@@ -386,15 +386,22 @@ std::vector<std::string> SandboxedAgent::LimitsHit() const {
   return hit;
 }
 
-void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {
-  if (!ready_ || !host_.Alive()) {
-    Retire(nullptr);
-    return;
-  }
+void SandboxedAgent::AskToEnd() {
+  if (ending_ || !ready_ || !host_.Alive()) return;
   HostControl& control = Control(host_.Channel());
   control.Quit.store(1, std::memory_order_seq_cst);
   control.Request.store(++request_, std::memory_order_seq_cst);
   WakeWord(control.Request);
+  ending_ = true;
+}
+
+void SandboxedAgent::Finish(TeamFaults& faults, int64_t tick) {
+  AskToEnd();
+  if (!ending_) {
+    Retire(nullptr);
+    return;
+  }
+  ending_ = false;
   if (!host_.WaitExit(settings_.CallLimitMilliseconds * Million)) {
     faults.Note(FaultKind::TimeLimit, tick, 0);
     Retire("did not end within the call limit after the match");

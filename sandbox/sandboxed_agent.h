@@ -87,6 +87,9 @@ class SandboxedAgent : public TeamAgent {
 
   // Ends the host once the match is over, letting the library's destructors
   // run; one that crashes or hangs is noted in `faults` at `tick`, robot 0.
+  // AskToEnd only asks, so that both teams' hosts end at once; Finish asks
+  // if that was not done and waits.
+  void AskToEnd();
   void Finish(TeamFaults& faults, int64_t tick);
 
  private:
@@ -135,6 +138,7 @@ class SandboxedAgent : public TeamAgent {
   bool ready_ = false;
   std::optional<FaultKind> startFault_;  // the first host never got ready: the first call pays
   bool stopped_ = false;
+  bool ending_ = false;  // asked to end after the match
   int restarts_ = 0;
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
   int64_t clock_ = 0;      // the clock as the last batch ended

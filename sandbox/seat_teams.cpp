@@ -192,6 +192,10 @@ SeatedTeams::~SeatedTeams() {
 }
 
 void SeatedTeams::Finish(std::array<TeamFaults, 2>& faults, int64_t tick) {
+  // Both hosts unload their libraries at once, each then waited for.
+  for (int t = 0; t < 2; ++t) {
+    if (sandboxed_[t]) sandboxed_[t]->AskToEnd();
+  }
   for (int t = 0; t < 2; ++t) {
     const WatchScope unloading(watch_, static_cast<uint32_t>(t + 1));
     if (sandboxed_[t]) sandboxed_[t]->Finish(faults[t], tick);
