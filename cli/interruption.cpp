@@ -1,7 +1,8 @@
 #include "cli/interruption.h"
 
 #include <csignal>
-#include <initializer_list>
+
+#include "options/stop_signals.h"
 
 namespace vfoot::cli {
 
@@ -13,13 +14,7 @@ void OnInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-void StopOnInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
-  for (const int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
-}
+void StopOnInterrupt() { options::CatchStopSignals(OnInterrupt); }
 
 bool Interrupted() { return interrupted != 0; }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "options/stop_signals.h"
 #include "output/output_file.h"
 #include "record/match_inputs.h"
 
@@ -46,12 +47,7 @@ void QuitOnStopSignals() {
     // Every event loop ends, an error box's too.
     QCoreApplication::exit(0);
   });
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  // A second signal finds the default again: a window that hangs still ends.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
-  for (const int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+  options::CatchStopSignals(OnStopSignal);
 }
 
 int StopSignal() { return stopSignal; }

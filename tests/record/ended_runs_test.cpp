@@ -71,7 +71,8 @@ TEST(InterruptedRunner, SaysHowFarItGotAndFinishesItsRecording) {
   EXPECT_EQ(std::to_string(replay.Current().State.GoalsRight) + ":" + std::to_string(replay.Current().State.GoalsLeft),
             m[1].str());
 
-  const ProgramResult json = RunEndedAt(700, "interrupt", "stopped.vfr", " --json");
+  // SIGTERM as `timeout` sends it, twice at once, is one request too.
+  const ProgramResult json = RunEndedAt(700, "terminate", "stopped.vfr", " --json");
   EXPECT_EQ(json.status, 130);
   const auto j = nlohmann::json::parse(json.out);
   EXPECT_EQ(j["interrupted"], true);
