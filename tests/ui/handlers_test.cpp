@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "protocol/snapshot.h"
 #include "record/recorder.h"
 #include "record/replay.h"
 #include "tests/ui/window_fixture.h"
