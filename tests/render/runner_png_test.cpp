@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "sim/state_hash.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -20,13 +22,9 @@ using testing::RunProgram;
 // FNV-1a over the picture's pixels, row by row as 32-bit RGB.
 std::string PixelHash(const QImage& picture) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-  uint64_t hash = 14695981039346656037ull;
+  uint64_t hash = HashStart;
   for (int y = 0; y < rgb.height(); ++y) {
-    const uchar* row = rgb.constScanLine(y);
-    for (int x = 0; x < rgb.width() * 4; ++x) {
-      hash ^= row[x];
-      hash *= 1099511628211ull;
-    }
+    hash = HashBytes(hash, rgb.constScanLine(y), static_cast<std::size_t>(rgb.width()) * 4);
   }
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
