@@ -11,17 +11,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "record/bytes.h"
-#include "record/checksum.h"
 #include "record/format.h"
 #include "config/config_error.h"
 #include "record/recording.h"
 #include "record/replay.h"
-#include "record/world_bytes.h"
 
 namespace {
 
@@ -33,17 +30,9 @@ std::string FileFromRecords(std::string_view input, uint32_t version) {
   while (in.Left() >= 5) {
     const auto type = in.Get<uint8_t>();
     const auto length = in.Get<uint32_t>();
-    std::string payload(in.Bytes(std::min<std::size_t>(length, in.Left())));
-    if (static_cast<RecordType>(type) == RecordType::Keyframe && payload.size() >= 12) {
-      const uint64_t hash = KeyframeHash(version, std::string_view(payload).substr(4, payload.size() - 12));
-      std::memcpy(payload.data() + payload.size() - 8, &hash, 8);
-    }
-    const std::size_t start = records.size();
-    Put(records, type);
-    Put(records, static_cast<uint32_t>(payload.size()));
-    records += payload;
-    Put(records, RecordChecksum(version, records.data() + start, records.size() - start));
+    AppendUnsealed(records, static_cast<RecordType>(type), in.Bytes(std::min<std::size_t>(length, in.Left())));
   }
+  SealRecords(records.data(), records.size(), version);
   std::string file(Magic, sizeof Magic);
   Put(file, version);
   Put(file, uint32_t{0});

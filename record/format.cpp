@@ -22,7 +22,7 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
   std::memcpy(out.data() + out.size() - 8, &sum, 8);
 }
 
-void SealRecords(char* records, std::size_t size) {
+void SealRecords(char* records, std::size_t size, uint32_t version) {
   std::size_t at = 0;
   while (size - at >= RecordFrameBytes) {
     char* record = records + at;
@@ -32,10 +32,10 @@ void SealRecords(char* records, std::size_t size) {
     // A keyframe's hash is that of its field bytes: all but the leading
     // body count and the hash itself.
     if (static_cast<RecordType>(record[0]) == RecordType::Keyframe && length >= 12) {
-      const uint64_t hash = KeyframeHash(FormatVersion, std::string_view(payload + 4, length - 12));
+      const uint64_t hash = KeyframeHash(version, std::string_view(payload + 4, length - 12));
       std::memcpy(payload + length - 8, &hash, 8);
     }
-    const uint64_t sum = RecordChecksum(FormatVersion, record, 5 + length);
+    const uint64_t sum = RecordChecksum(version, record, 5 + length);
     std::memcpy(payload + length, &sum, 8);
     at += RecordFrameBytes + length;
   }

@@ -40,8 +40,9 @@ void AppendRecord(std::string& out, RecordType type, std::string_view payload);
 
 // The same with the checksum left zero (and, for a keyframe, its state hash
 // too, written as zero by the caller): SealRecords fills them in, in the
-// writing process, so that the match does not wait for the hashing.
+// writing process, so that the match does not wait for the hashing; as
+// `version` has them (an older one only to make files for tests).
 void AppendUnsealed(std::string& out, RecordType type, std::string_view payload);
-void SealRecords(char* records, std::size_t size);
+void SealRecords(char* records, std::size_t size, uint32_t version = FormatVersion);
 
 }  // namespace vfoot::record
