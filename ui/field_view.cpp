@@ -7,8 +7,8 @@
 
 namespace vfoot::ui {
 
-void TForm1::InitField() {
-  if (!match_) match_ = LoadMatch(dir_, load_);
+void TForm1::InitField(const LoadOptions& load) {
+  if (!match_) match_ = LoadMatch(dir_, load);
   render::PrepareField(Style, dir_, match_->Model);
   FieldImage->resize(Style.Width, Style.Height);
   const int hv = FieldImage->height();

@@ -18,7 +18,6 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
       DebugTimer(1, false, [this] { DebugTimerTimer(); }),
       AgentLineTimer(250, false, [this] { AgentLineTimerTimer(); }),
       dir_(std::move(dir)),
-      load_(play.Load),
       match_(std::move(shown)),
       showsRecording_(match_ != nullptr) {
   BuildControls();
@@ -33,7 +32,7 @@ TForm1::TForm1(QWidget* owner, std::filesystem::path dir, std::unique_ptr<Match>
     // The built-in logo stays.
   }
 
-  InitField();
+  InitField(play.Load);
 
   // A recording moves the state itself: no agents.
   if (!showsRecording_) SeatTeams(play);

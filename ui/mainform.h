@@ -76,9 +76,10 @@ class TForm1 : public QWidget {
   void HandControlChange();
   void FieldImageMouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y);
 
-  // The field view: prepared once for the match, redrawn on every timer
-  // event by the one field drawing (render::DrawField).
-  void InitField();
+  // The field view: prepared once for the match (loaded with `load` unless
+  // one is shown), redrawn on every timer event by the one field drawing
+  // (render::DrawField).
+  void InitField(const LoadOptions& load);
   void DrawFrame();
   void ShowScore();
 
@@ -134,7 +135,6 @@ class TForm1 : public QWidget {
   int64_t TicksDue();
 
   std::filesystem::path dir_;
-  LoadOptions load_;
   std::unique_ptr<Match> match_;
   bool showsRecording_ = false;
   std::optional<RealTimePacer> pacer_;  // with PlaySettings::RealTime
