@@ -26,11 +26,11 @@ void TForm1::SeatTeams(const PlaySettings& play) {
   SeatedTeams = std::make_unique<sandbox::SeatedTeams>(dir_, match_->Model.Parameters.Count, options);
   Agents = SeatedTeams->Table();
   match_->Agents = SeatedTeams->Seats();
-  const std::string* problems[] = {&Agents.Teams[0].Problem, &Agents.Teams[1].Problem};
   for (int t = 0; t < 2; ++t) {
-    if (options.Given[t] && !problems[t]->empty()) {
+    const std::string& problem = Agents.Teams[t].Problem;
+    if (options.Given[t] && !problem.empty()) {
       throw GivenAgentError("team " + std::to_string(t + 1) + " cannot play with " + options.Given[t]->string() +
-                            ": " + Printable(*problems[t]));
+                            ": " + Printable(problem));
     }
   }
 }
@@ -45,26 +45,23 @@ void TForm1::ShowAgentLine() {
   AgentLineTimer.SetEnabled(true);
 }
 
-void TForm1::AgentLineTimerTimer() {
+std::array<sandbox::TeamReport, 2> TForm1::TeamReports() const {
   const Match& match = *match_;
-  QString notes = AgentNotes({SeatedTeams->Report(1, match.World.State.GoalsRight, match.Faults[0]),
-                              SeatedTeams->Report(2, match.World.State.GoalsLeft, match.Faults[1])});
+  return {SeatedTeams->Report(1, match.World.State.GoalsRight, match.Faults[0]),
+          SeatedTeams->Report(2, match.World.State.GoalsLeft, match.Faults[1])};
+}
+
+void TForm1::AgentLineTimerTimer() {
+  QString notes = AgentNotes(TeamReports());
   if (notes.isEmpty()) notes = Tr("AgentNotes", "Агенты обеих команд играют без сбоев");
   if (AgentLine->toolTip() != notes) SetNoticeText(AgentLine, notes);
 }
 
 void TForm1::ReportAgentFaults() {
-  Match& match = *match_;
-  if (SeatedTeams) SeatedTeams->Finish(match.Faults, match.World.Tick);
-  const int32_t goals[2] = {match.World.State.GoalsRight, match.World.State.GoalsLeft};
-  for (int team = 1; team <= 2; ++team) {
-    sandbox::TeamReport report;
-    if (SeatedTeams) {
-      report = SeatedTeams->Report(team, goals[team - 1], match.Faults[team - 1]);
-    } else {
-      report.Team = team;
-      report.Faults = match.Faults[team - 1];
-    }
+  // A window showing a recording seats no agents and plays no tick.
+  if (!SeatedTeams) return;
+  SeatedTeams->Finish(match_->Faults, match_->World.Tick);
+  for (const sandbox::TeamReport& report : TeamReports()) {
     const std::string line = sandbox::FaultLine(report);
     if (!line.empty()) std::fprintf(stderr, "vfoot: %s\n", line.c_str());
   }

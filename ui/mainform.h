@@ -129,6 +129,8 @@ class TForm1 : public QWidget {
   int OuterWidth() const;
   std::filesystem::path BitmapFile(const std::string& name) const;
   void SeatTeams(const PlaySettings& play);
+  // Both seated teams' reports on the match so far.
+  std::array<sandbox::TeamReport, 2> TeamReports() const;
   void ShowAgentLine();
   void ShowClock();
   // The ticks this timer event runs.
