@@ -39,12 +39,6 @@ std::optional<std::filesystem::path> FindDefaultMatch() {
   return std::nullopt;
 }
 
-std::size_t MatchFolderOptions::Count() const {
-  std::size_t given = 0;
-  for (const CLI::Option* option : {Positional, Named, Default}) given += option ? option->count() : 0;
-  return given;
-}
-
 MatchFolderOptions AddMatchFolder(CLI::App& app, std::string& dir, bool& defaultMatch, const std::string& dirHelp,
                                   const std::string& defaultUse, bool positional, const std::string& aliases) {
   MatchFolderOptions added;

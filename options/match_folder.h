@@ -32,8 +32,6 @@ struct MatchFolderOptions {
   CLI::Option* Positional = nullptr;  // DIR; none where the positionals mean something else
   CLI::Option* Named = nullptr;       // --match DIR (and today's other spellings)
   CLI::Option* Default = nullptr;     // --default-match
-  // How many of them were given (at most one: they exclude each other).
-  std::size_t Count() const;
 };
 
 // Adds the match folder the one way every program names it: DIR as a

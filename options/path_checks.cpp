@@ -24,8 +24,4 @@ std::string FileProblem(const std::string& path, const std::string& wanted) {
   return "";
 }
 
-CLI::Validator ExistingFile(const std::string& wanted) {
-  return CLI::Validator([wanted](std::string& text) { return FileProblem(text, wanted); }, "", "");
-}
-
 }  // namespace vfoot::options

@@ -17,7 +17,4 @@ CLI::Validator NotEmpty(const std::string& wanted);
 // or nothing there (a link to nothing included).
 std::string FileProblem(const std::string& path, const std::string& wanted);
 
-// For ->check(): FileProblem as a refusal.
-CLI::Validator ExistingFile(const std::string& wanted);
-
 }  // namespace vfoot::options
