@@ -99,20 +99,15 @@ void Replay::CheckUpTo(int64_t tick) {
   // tick after tick, as the exports do, steps each tick once).
   const bool current = world_.Tick == checked_.Tick;
   World& world = current ? world_ : checked_;
-  const auto& keys = recording_.Keyframes;
   while (world.Tick < tick) {
-    StepOnce(world);
-    const int64_t t = world.Tick;
-    if (TickDigest(recording_.Version, world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
-      Distrust(t, "the recorded commands do not give the recorded state");
+    const TickCheck check = StepChecked(world, nextKeyframe_);
+    if (check == TickCheck::DigestDiffers) {
+      Distrust(world.Tick, "the recorded commands do not give the recorded state");
       break;
     }
-    if (nextKeyframe_ < keys.size() && keys[nextKeyframe_].State.Tick == t) {
-      if (!(keys[nextKeyframe_].State == world)) {
-        Distrust(t, "the recorded full state is not the re-simulated one");
-        break;
-      }
-      ++nextKeyframe_;
+    if (check == TickCheck::KeyframeDiffers) {
+      Distrust(world.Tick, "the recorded full state is not the re-simulated one");
+      break;
     }
     if (current) checked_ = world;
   }
@@ -139,6 +134,20 @@ int32_t Replay::StepOnce(World& world) {
     KickoffReset(model_, world);
   }
   return Step(model_, world, recording_.TickCommands(world.Tick + 1), workspace_);
+}
+
+Replay::TickCheck Replay::StepChecked(World& world, std::size_t& key) {
+  StepOnce(world);
+  const int64_t t = world.Tick;
+  if (TickDigest(recording_.Version, world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
+    return TickCheck::DigestDiffers;
+  }
+  const auto& keys = recording_.Keyframes;
+  if (key < keys.size() && keys[key].State.Tick == t) {
+    if (!(keys[key].State == world)) return TickCheck::KeyframeDiffers;
+    ++key;
+  }
+  return TickCheck::AsRecorded;
 }
 
 const World& Replay::Seek(int64_t tick) {
@@ -218,15 +227,10 @@ VerifyResult Replay::Verify(const std::function<bool()>& stop) {
                        ", identical so far";
       return result;
     }
-    StepOnce();
+    const TickCheck check = StepChecked(world, key);
     result.TicksChecked = t;
-    if (TickDigest(recording_.Version, world) != recording_.Digests[static_cast<std::size_t>(t - 1)]) {
-      return differs(t, "the bodies are not where the recording has them");
-    }
-    if (key < keys.size() && keys[key].State.Tick == t) {
-      if (!(keys[key].State == world)) return differs(t, "the keyframe is not the re-simulated state");
-      ++key;
-    }
+    if (check == TickCheck::DigestDiffers) return differs(t, "the bodies are not where the recording has them");
+    if (check == TickCheck::KeyframeDiffers) return differs(t, "the keyframe is not the re-simulated state");
   }
   if (recording_.Complete && FinalStateHash(recording_.Version, model_, world) != recording_.FinalHash) {
     return differs(recording_.Ticks, "the final state hash differs");

@@ -104,6 +104,12 @@ class Replay {
   // recorded after its tick first. Returns the step's result.
   int32_t StepOnce(World& world);
   int32_t StepOnce() { return StepOnce(world_); }
+  // What one more tick of a re-simulation is beside the recording.
+  enum class TickCheck { AsRecorded, DigestDiffers, KeyframeDiffers };
+  // Steps `world` one tick and checks it: its state against the recorded
+  // digest, then against the keyframe `key` (the next one not yet passed,
+  // which it then passes) when that one is at its tick.
+  TickCheck StepChecked(World& world, std::size_t& key);
   // Checks the ticks after the last checked one up to `tick`.
   void CheckUpTo(int64_t tick);
   // The recording is not to be trusted from `tick` on: `what` says why.
