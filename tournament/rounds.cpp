@@ -8,13 +8,14 @@
 
 #include "tournament/ratings.h"
 #include "tournament/splitmix.h"
+#include "tournament/standings.h"
 
 namespace vfoot::tournament {
 namespace {
 
 // What the earlier rounds say about each entrant.
 struct Standing {
-  int32_t Points = 0, GoalDifference = 0, GoalsFor = 0;
+  Record Games;  // its good results, counted as the standings count them
   int32_t AsTeam1 = 0, Byes = 0;
 };
 
@@ -46,11 +47,7 @@ History Before(const Plan& plan, const std::map<std::string, MatchResult>& resul
     const MatchResult& r = found->second;
     const int32_t seat[2] = {job.Team1, job.Team2};
     for (int k = 0; k < 2; ++k) {
-      Standing& s = h.Entrants[seat[k]];
-      const int32_t scored = r.Sides[k].Goals, conceded = r.Sides[1 - k].Goals;
-      s.Points += SideShare(r, k) == 1.0 ? 3 : SideShare(r, k) == 0.5 ? 1 : 0;
-      s.GoalDifference += scored - conceded;
-      s.GoalsFor += scored;
+      h.Entrants[seat[k]].Games.Add(r.Sides[k].Goals, r.Sides[1 - k].Goals, SideShare(r, k));
     }
     h.Games.push_back({job.Team1, job.Team2, SideShare(r, 0)});
   }
@@ -165,9 +162,9 @@ std::vector<MatchJob> PairRound(const Plan& plan, const std::map<std::string, Ma
     order = Placed(plan, [&](int32_t a, int32_t b) { return Compare(rating[a], rating[b]); });
   } else {
     order = Placed(plan, [&](int32_t a, int32_t b) {
-      const Standing &x = history.Entrants[a], &y = history.Entrants[b];
-      if (const int c = Compare(x.Points, y.Points)) return c;
-      if (const int c = Compare(x.GoalDifference, y.GoalDifference)) return c;
+      const Record &x = history.Entrants[a].Games, &y = history.Entrants[b].Games;
+      if (const int c = Compare(x.Points(), y.Points())) return c;
+      if (const int c = Compare(x.GoalsFor - x.GoalsAgainst, y.GoalsFor - y.GoalsAgainst)) return c;
       return Compare(x.GoalsFor, y.GoalsFor);
     });
   }

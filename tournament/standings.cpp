@@ -4,20 +4,21 @@
 #include <cstdio>
 
 namespace vfoot::tournament {
-namespace {
 
-void Count(Record& r, int32_t scored, int32_t conceded, double share) {
-  ++r.Played;
-  r.GoalsFor += scored;
-  r.GoalsAgainst += conceded;
+void Record::Add(int32_t scored, int32_t conceded, double share) {
+  ++Played;
+  GoalsFor += scored;
+  GoalsAgainst += conceded;
   if (share == 1.0) {
-    ++r.Won;
+    ++Won;
   } else if (share == 0.5) {
-    ++r.Drawn;
+    ++Drawn;
   } else {
-    ++r.Lost;
+    ++Lost;
   }
 }
+
+namespace {
 
 std::string Sides(const Entrant& e) { return e.Team1 && e.Team2 ? "both" : e.Team1 ? "1" : "2"; }
 
@@ -54,8 +55,8 @@ Standings ComputeStandings(const Plan& plan, const std::map<std::string, MatchRe
     for (int k = 0; k < 2; ++k) {
       StandingRow& row = rows[seat[k]];
       const int32_t scored = r.Sides[k].Goals, conceded = r.Sides[1 - k].Goals;
-      Count(row.Games, scored, conceded, SideShare(r, k));
-      Count(s.Pairs[{seat[k], seat[1 - k]}], scored, conceded, SideShare(r, k));
+      row.Games.Add(scored, conceded, SideShare(r, k));
+      s.Pairs[{seat[k], seat[1 - k]}].Add(scored, conceded, SideShare(r, k));
       for (const auto& [kind, count] : r.Sides[k].Faults) {
         row.Faults[kind] += count;
         row.FaultCount += count;

@@ -17,6 +17,8 @@ struct Record {
   int32_t Played = 0, Won = 0, Drawn = 0, Lost = 0;
   int32_t GoalsFor = 0, GoalsAgainst = 0;
   int32_t Points() const { return 3 * Won + Drawn; }
+  // One more match: `share` is what it gave (SideShare: 1 won, 0.5 drawn, 0 lost).
+  void Add(int32_t scored, int32_t conceded, double share);
 };
 
 struct StandingRow {
