@@ -11,7 +11,6 @@
 
 #include "config/find_file.h"
 #include "options/program_path.h"
-#include "output/output_file.h"
 
 namespace vfoot::cli {
 
@@ -39,16 +38,7 @@ const PictureModule* LoadModule() {
 
 }  // namespace
 
-std::optional<std::string> PictureProblem(const RunnerOptions& options) {
-  if (options.Png.empty()) return std::nullopt;
-  return output::CannotWrite("the picture", options.Png);
-}
-
 RunnerPicture::RunnerPicture(const RunnerOptions& options, const MatchModel& model) : file_(options.Png) {
-  if (const auto problem = PictureProblem(options)) {
-    std::fprintf(stderr, "%s: %s\n", Program, problem->c_str());
-    return;
-  }
   module_ = LoadModule();
   if (module_) drawing_ = module_->Prepare(options.Dir, model, Program);
 }

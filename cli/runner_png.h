@@ -4,7 +4,6 @@
 // checked before it, so that a picture costs no result.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "cli/picture_module.h"
@@ -14,15 +13,12 @@
 
 namespace vfoot::cli {
 
-// Why the picture options.Png could not be written (output::CannotWrite);
-// nothing when --png is not given.
-std::optional<std::string> PictureProblem(const RunnerOptions& options);
-
 class RunnerPicture {
  public:
-  // Before the match: the picture can be created, the drawing module loads,
-  // and the bitmaps of options.Dir draw `model`; else Ready() is false and
-  // the reason printed.
+  // Before the match (the runner has already refused a picture that cannot
+  // be created, with its other outputs): the drawing module loads, and the
+  // bitmaps of options.Dir draw `model`; else Ready() is false and the
+  // reason printed.
   RunnerPicture(const RunnerOptions& options, const MatchModel& model);
   ~RunnerPicture();
   RunnerPicture(const RunnerPicture&) = delete;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "agents/agent_problems.h"
@@ -162,14 +161,10 @@ int main(int argc, char** argv) {
     if (!file->empty()) *file = vfoot::FullPath(*file).string();
   }
   // Before any work: an output that cannot be written costs no match then.
-  const std::pair<const char*, const std::string*> outputs[] = {{"the recording", &options.Record},
-                                                                {"the picture", &options.Png}};
-  for (const auto& [what, file] : outputs) {
-    if (file->empty()) continue;
-    if (const auto refusal = vfoot::output::CannotWrite(what, *file)) {
-      std::fprintf(stderr, "vfoot-match: %s\n", refusal->c_str());
-      return 1;
-    }
+  if (const auto refusal =
+          vfoot::output::CannotWriteAny({{"the recording", options.Record}, {"the picture", options.Png}})) {
+    std::fprintf(stderr, "vfoot-match: %s\n", refusal->c_str());
+    return 1;
   }
 
   std::unique_ptr<Match> match;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <utility>
 
 #include "cli/interruption.h"
 #include "cli/replay_options.h"
@@ -37,14 +36,10 @@ int main(int argc, char** argv) {
   options.Dir = vfoot::options::AbsoluteFolder(options.Dir);
   for (std::string* file : {&options.File, &options.Png, &options.Video, &options.Html}) MakeFull(*file);
   // Before any work: an output that cannot be written costs nothing then.
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"the picture", &options.Png}, {"the video", &options.Video}, {"the page", &options.Html}};
-  for (const auto& [what, file] : outputs) {
-    if (file->empty()) continue;
-    if (const auto refusal = vfoot::output::CannotWrite(what, *file)) {
-      std::fprintf(stderr, "vfoot-replay: %s\n", refusal->c_str());
-      return 1;
-    }
+  if (const auto refusal = vfoot::output::CannotWriteAny(
+          {{"the picture", options.Png}, {"the video", options.Video}, {"the page", options.Html}})) {
+    std::fprintf(stderr, "vfoot-replay: %s\n", refusal->c_str());
+    return 1;
   }
 
   std::unique_ptr<vfoot::record::Replay> replay;

@@ -65,6 +65,14 @@ std::optional<std::string> CannotWrite(const std::string& what, const fs::path& 
   return "cannot write " + what + " " + FullPath(path).string() + ": " + *problem;
 }
 
+std::optional<std::string> CannotWriteAny(std::initializer_list<std::pair<std::string, fs::path>> outputs) {
+  for (const auto& [what, path] : outputs) {
+    if (path.empty()) continue;
+    if (auto refusal = CannotWrite(what, path)) return refusal;
+  }
+  return std::nullopt;
+}
+
 PendingFile::PendingFile(const fs::path& path) : target_(OutputTarget(path)) {
   const fs::path shown = FullPath(path);
   if (const auto problem = OutputProblem(path)) Refuse(shown, *problem);

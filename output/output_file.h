@@ -14,10 +14,12 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vfoot::output {
 
@@ -37,6 +39,11 @@ std::optional<std::string> OutputProblem(const std::filesystem::path& path);
 // names at `path`, or nullopt when it can be written: for the programs to
 // refuse an output before any work.
 std::optional<std::string> CannotWrite(const std::string& what, const std::filesystem::path& path);
+
+// The first CannotWrite of `outputs` (what each is, and its path; an empty
+// path is an output not asked for), or nullopt when each can be written.
+std::optional<std::string> CannotWriteAny(
+    std::initializer_list<std::pair<std::string, std::filesystem::path>> outputs);
 
 // The file that writing `path` replaces: `path` made absolute, with every
 // link at its end followed (a link to a missing file names that file).
