@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "options/program_path.h"
+#include "cli/program_module.h"
 #include "sandbox/seat_teams.h"
 
 namespace vfoot::cli {
@@ -11,20 +11,13 @@ std::unique_ptr<TeamAgent> LoadPythonAgentThroughModule(const std::filesystem::p
                                                         std::string& problem) {
   static std::string moduleProblem;
   static const sandbox::PythonLoader loader = [] () -> sandbox::PythonLoader {
-    const std::filesystem::path file = options::ProgramBeside(PythonModulePath).lexically_normal();
     // Global: the interpreter's own extension modules (numpy's) find its
     // functions among the process's symbols.
-    void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    const char* why = nullptr;
-    if (library == nullptr) {
-      why = ::dlerror();
-    } else if (auto entry = reinterpret_cast<sandbox::PythonLoader (*)()>(::dlsym(library, PythonModuleEntry))) {
-      return entry();
-    } else {
-      why = "it has no loader";
-    }
-    moduleProblem = "in-process Python agents need the module " + file.string() +
-                    ", which cannot be loaded: " + (why != nullptr ? why : "unknown reason");
+    const ModuleEntry module = LoadModuleEntry(PythonModulePath, PythonModuleEntry, RTLD_NOW | RTLD_GLOBAL,
+                                               "it has no loader");
+    if (module.Entry != nullptr) return reinterpret_cast<sandbox::PythonLoader (*)()>(module.Entry)();
+    moduleProblem = "in-process Python agents need the module " + module.File.string() +
+                    ", which cannot be loaded: " + module.Problem;
     return nullptr;
   }();
   if (loader == nullptr) {

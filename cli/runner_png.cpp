@@ -9,8 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "config/find_file.h"
-#include "options/program_path.h"
+#include "cli/program_module.h"
 
 namespace vfoot::cli {
 
@@ -21,18 +20,11 @@ constexpr const char* Program = "vfoot-match";
 // The drawing module beside the programs, loaded once and kept: nullptr
 // after printing why it cannot be.
 const PictureModule* LoadModule() {
-  const std::filesystem::path file = options::ProgramBeside(PictureModulePath).lexically_normal();
-  void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  const char* problem = nullptr;
-  if (library == nullptr) {
-    problem = ::dlerror();
-  } else if (auto entry = reinterpret_cast<const PictureModule* (*)()>(::dlsym(library, PictureModuleEntry))) {
-    return entry();
-  } else {
-    problem = "it has no drawing";
-  }
-  std::fprintf(stderr, "%s: --png needs the drawing module %s, which cannot be loaded: %s\n", Program, file.c_str(),
-               problem != nullptr ? problem : "unknown reason");
+  const ModuleEntry module =
+      LoadModuleEntry(PictureModulePath, PictureModuleEntry, RTLD_NOW | RTLD_LOCAL, "it has no drawing");
+  if (module.Entry != nullptr) return reinterpret_cast<const PictureModule* (*)()>(module.Entry)();
+  std::fprintf(stderr, "%s: --png needs the drawing module %s, which cannot be loaded: %s\n", Program,
+               module.File.c_str(), module.Problem.c_str());
   return nullptr;
 }
 
