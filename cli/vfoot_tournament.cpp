@@ -60,9 +60,7 @@ std::vector<t::LibraryProbe> ProbeAll(const std::vector<t::Entrant>& entrants, c
     for (size_t k; (k = next++) < entrants.size();) {
       const std::string& agent = entrants[k].Library;
       std::error_code error;
-      if (vfoot::ParseInterpreterCommand(agent)) {
-        probes[k] = t::ProbeLibrary(agent, sandboxHost, weak);
-      } else if (vfoot::KindOfAgentFile(agent) != vfoot::AgentKind::Library) {
+      if (vfoot::ParseInterpreterCommand(agent) || vfoot::KindOfAgentFile(agent) != vfoot::AgentKind::Library) {
         probes[k] = t::ProbeLibrary(agent, sandboxHost, weak);
       } else if (fs::is_regular_file(agent, error)) {
         probes[k] = t::ProbeLibrary(agent, host, weak);
