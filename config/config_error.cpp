@@ -53,9 +53,8 @@ void ReportConfigError(const ConfigError& error, std::FILE* out, std::FILE* err)
   std::fflush(err);
 }
 
-std::string ConfigDiagnostic(const ConfigError& error) {
-  std::string line = Speaker();
-  line += error.what();
+std::string ConfigFailure(const ConfigError& error) {
+  std::string line = error.what();
   if (!error.warnings.empty()) {
     line.append(" (after ").append(error.warnings.front());
     if (error.warnings.size() > 1) {
@@ -65,6 +64,8 @@ std::string ConfigDiagnostic(const ConfigError& error) {
   }
   return line;
 }
+
+std::string ConfigDiagnostic(const ConfigError& error) { return Speaker() + ConfigFailure(error); }
 
 void ReportConfigWarnings(const std::vector<std::string>& warnings, std::FILE* err) {
   for (const std::string& warning : warnings) std::fprintf(err, "%s%s\n", Speaker().c_str(), warning.c_str());

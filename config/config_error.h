@@ -30,9 +30,13 @@ class ConfigError : public std::runtime_error {
   std::vector<std::string> warnings;
 };
 
+// The failure with the warnings that came before it, as one line without
+// its line end and without a program's name (for a caller that names no
+// program, such as the Python module).
+std::string ConfigFailure(const ConfigError& error);
+
 // The one diagnostic line of a failure, without its line end: the name of
-// the program that prints it ("vfoot-match: ") and the failure, with the
-// warnings that came before it.
+// the program that prints it ("vfoot-match: ") and ConfigFailure.
 std::string ConfigDiagnostic(const ConfigError& error);
 
 // Writes the failure as every program reports it: for BadContent

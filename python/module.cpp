@@ -403,10 +403,8 @@ void TranslateErrors() {
     try {
       if (p) std::rethrow_exception(p);
     } catch (const ConfigError& e) {
-      std::string message = ConfigDiagnostic(e);
-      if (message.rfind("vfoot: ", 0) == 0) message.erase(0, 7);
-      const py::object error = ErrorClass("ConfigError")(message, "file"_a = e.file, "line"_a = e.line,
-                                                         "reason"_a = e.reason);
+      const py::object error =
+          ErrorClass("ConfigError")(ConfigFailure(e), "file"_a = e.file, "line"_a = e.line, "reason"_a = e.reason);
       PyErr_SetObject(error.get_type().ptr(), error.ptr());
     } catch (const AgentError& e) {
       PyErr_SetObject(ErrorClass("AgentError").ptr(), py::str(e.what()).ptr());

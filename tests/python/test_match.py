@@ -172,7 +172,8 @@ def test_configuration_errors_name_file_line_and_reason(tmp_path):
         vfoot.Match(tmp_path)
     error = caught.value
     assert error.file.endswith("arg.cfg") and error.line == 8 and error.reason
-    assert "arg.cfg" in str(error)
+    # The message names no program: the module is no program of ours.
+    assert str(error).startswith(f"{tmp_path / 'arg.cfg'}:8: {error.reason}"), str(error)
 
 
 def test_a_python_agent_file_plays_in_the_sandbox(example_library):
