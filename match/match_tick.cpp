@@ -1,5 +1,3 @@
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 #include "match/match.h"
@@ -7,12 +5,6 @@
 namespace vfoot {
 
 namespace {
-
-void RequireBodies(const MatchModel& model, const World& world) {
-  if (world.Bodies.size() == static_cast<std::size_t>(std::max(model.Parameters.Count, 0))) return;
-  throw std::invalid_argument("a state of " + std::to_string(world.Bodies.size()) + " bodies for a model of " +
-                              std::to_string(model.Parameters.Count));
-}
 
 // The state's block, once per change of the state.
 void Publish(Match& match) {
@@ -26,7 +18,7 @@ void Publish(Match& match) {
 
 Match::Match(MatchModel model, vfoot::World world, int32_t seedUsed)
     : Model(std::move(model)), World(std::move(world)), SeedUsed(seedUsed) {
-  RequireBodies(Model, World);
+  RequireModelBodies(Model, World);
   const int32_t count = Model.Parameters.Count;
   Workspace.Reserve(count, Model.Parameters.MaxDepth);
   Snapshot.Allocate(count);
@@ -44,7 +36,7 @@ int32_t MatchTick(Match& match, double dt) {
 }
 
 void Restore(Match& match, const World& world) {
-  RequireBodies(match.Model, world);
+  RequireModelBodies(match.Model, world);
   match.World = world;
   Publish(match);
 }

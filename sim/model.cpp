@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace vfoot {
@@ -17,6 +19,12 @@ void SetLabel(GameObject& body, const char (&text)[6]) { std::memcpy(body.Label,
 
 MatchModel::MatchModel(const MatchParameters& parameters, Face formation)
     : Parameters(parameters), Formation(std::move(formation)), Field(GeometryOf(parameters)) {}
+
+void RequireModelBodies(const MatchModel& model, const World& world) {
+  if (world.Bodies.size() == static_cast<std::size_t>(std::max(model.Parameters.Count, 0))) return;
+  throw std::invalid_argument("a state of " + std::to_string(world.Bodies.size()) + " bodies for a model of " +
+                              std::to_string(model.Parameters.Count));
+}
 
 World Kickoff(const MatchModel& model, uint32_t seed) {
   World world(model.Parameters.Count);

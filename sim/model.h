@@ -22,6 +22,10 @@ struct MatchModel {
   FieldGeometry Field;
 };
 
+// Throws std::invalid_argument unless `world` holds the model's Count bodies
+// (none for a Count below 1): a state of another match.
+void RequireModelBodies(const MatchModel& model, const World& world);
+
 // A state of Parameters.Count bodies with every body at its start values
 // (PlaceKickoff), the random generator seeded with `seed`, the first half
 // about to start (Clock 0, Half 1) and no tick played.

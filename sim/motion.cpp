@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
-#include <string>
 
 #include "sim/collisions.h"
 #include "sim/field.h"
@@ -185,10 +183,7 @@ int StepWorld(const MatchModel& model, World& world, StepWorkspace& workspace, d
   const MatchParameters& game = model.Parameters;
   const int32_t count = game.Count;
   if (count <= 0) return 0;  // no ball to move or score with
-  if (world.Bodies.size() != static_cast<std::size_t>(count)) {
-    throw std::invalid_argument("a state of " + std::to_string(world.Bodies.size()) +
-                                " bodies stepped with a model of " + std::to_string(count));
-  }
+  RequireModelBodies(model, world);
 
   StepTables& tables = workspace.Level(depth);
   // Only a workspace reserved for fewer bodies grows here, once.

@@ -1,11 +1,9 @@
 #include "sim/rules.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <string>
 
 #include "sim/field.h"
 #include "sim/geometry.h"
@@ -48,10 +46,8 @@ int32_t Step(const MatchModel& model, World& state, const RobotCommand* commands
              double dt) {
   const MatchParameters& game = model.Parameters;
   MatchState& match = state.State;
-  if (game.Count < 1 || state.Bodies.size() != static_cast<std::size_t>(game.Count)) {
-    throw std::invalid_argument("a state of " + std::to_string(state.Bodies.size()) +
-                                " bodies stepped with a model of " + std::to_string(game.Count));
-  }
+  RequireModelBodies(model, state);
+  if (game.Count < 1) throw std::invalid_argument("a model without a ball cannot be stepped");
 
   // The commands are per-step quantities of the fixed 0.05 s step, whatever
   // dt is. Only the robots of two equal teams have agents.
