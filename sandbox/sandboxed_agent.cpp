@@ -141,6 +141,7 @@ void SandboxedAgent::BeginStart() {
   std::string problem;
   startedAt_ = Now();
   request_ = 0;  // a fresh channel
+  answered_ = 0;
   postedValid_ = false;
   if (!host_.Start(spec, problem)) Note(problem);
 }
@@ -201,7 +202,7 @@ void SandboxedAgent::Prepare(const WorldSnapshot& view) {
   PostBlock(view);
 }
 
-uint32_t SandboxedAgent::Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep) {
+void SandboxedAgent::Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep) {
   void* channel = host_.Channel();
   const ChannelLayout& layout = host_.Layout();
   HostControl& control = Control(channel);
@@ -236,12 +237,10 @@ uint32_t SandboxedAgent::Post(const WorldSnapshot& view, int32_t from, int32_t l
   control.First = from;
   control.Last = last;
   control.Keep = keep;
-  const uint32_t base = control.Calls.load(std::memory_order_acquire);
   // Posted, then whether the host sleeps: a full barrier between the two,
   // as the host sets its flag and then looks at the request again.
   control.Request.store(++request_, std::memory_order_seq_cst);
   if (control.HostWaiting.load(std::memory_order_seq_cst) != 0) WakeWord(control.Request);
-  return base;
 }
 
 SandboxedAgent::Batch SandboxedAgent::AwaitSlowly(uint32_t base, uint32_t wanted, int64_t posted,
@@ -294,7 +293,8 @@ SandboxedAgent::Batch SandboxedAgent::AwaitSlowly(uint32_t base, uint32_t wanted
 SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep,
                                                WorldSnapshot& kept, AgentAnswer* answers, int32_t first,
                                                int32_t& completed) {
-  const uint32_t base = Post(view, from, last, keep);
+  const uint32_t base = answered_;
+  Post(view, from, last, keep);
   const int64_t posted = Now();
   // Our host works: meanwhile the next team's host can take in its block.
   if (next_ != nullptr) next_->Prepare(view);
@@ -315,6 +315,7 @@ SandboxedAgent::Batch SandboxedAgent::RunBatch(WorldSnapshot& view, int32_t from
   clock_ = Now();
   wallUsed_ += clock_ - posted;
   completed = static_cast<int32_t>(progress);
+  answered_ += progress;
   void* channel = host_.Channel();
   const ChannelLayout& layout = host_.Layout();
   TakeAnswers(channel, layout, from, completed, keep, view, kept, answers + (from - first));

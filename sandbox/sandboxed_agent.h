@@ -106,8 +106,8 @@ class SandboxedAgent : public TeamAgent {
   Batch RunBatch(WorldSnapshot& view, int32_t from, int32_t last, int32_t keep, WorldSnapshot& kept,
                  AgentAnswer* answers, int32_t first, int32_t& completed);
   // Posts the batch from..last on `view` (the block first, unless the one
-  // prepared is it but for labels); returns the host's call count before it.
-  uint32_t Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep);
+  // prepared is it but for labels).
+  void Post(const WorldSnapshot& view, int32_t from, int32_t last, int32_t keep);
   // Waits for the batch posted at `posted` past the spin window, watching
   // the calls' time limits, the team's budgets and the host's life.
   Batch AwaitSlowly(uint32_t base, uint32_t wanted, int64_t posted, uint32_t& progress);
@@ -143,6 +143,11 @@ class SandboxedAgent : public TeamAgent {
   int64_t cpuReadAt_ = 0;  // when cpuSeen_ was read (monotonic nanoseconds)
   int64_t clock_ = 0;      // the clock as the last batch ended
   uint32_t request_ = 0;   // the last request posted to the running host
+  // The calls the running host answered, as its call counter says when it
+  // keeps it honestly: every batch before the next was answered whole, or
+  // the host was ended. Counted here, since reading the counter would take
+  // the host's line away from it once a batch.
+  uint32_t answered_ = 0;
   WorldSnapshot posted_;   // the block as the running host was last given it
   bool postedValid_ = false;
   SandboxedAgent* next_ = nullptr;
