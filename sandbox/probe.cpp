@@ -67,14 +67,7 @@ ProbeResult ProbeProgram(const TeamFiles& files, int64_t limitMilliseconds, cons
     result.Error = Printable(*problem);
     return result;
   }
-  stdio::ProgramCommand command;
-  command.Argv = files.Words[0];
-  for (std::size_t k = command.Argv.size() > 1 ? 1 : 0; k < command.Argv.size(); ++k) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(command.Argv[k], error)) command.Files.emplace_back(command.Argv[k]);
-  }
-  command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
-                       .parent_path();
+  const stdio::ProgramCommand command = stdio::CommandFor(files.Words[0]);
   LockedDownLauncher launcher(sandbox, {uint64_t{1} << 30, 16});
   std::string digest;
   if (!launcher.Seal(command, digest, result.Error)) {

@@ -150,17 +150,7 @@ void SeatedTeams::SeatPrograms(const TeamFiles& files, const SandboxSettings& sa
   for (int t = 0; t < 2; ++t) {
     if (!files.Path[t] || files.Kind[t] != AgentKind::Program) continue;
     *paths[t] = AgentSpelling(files, t);
-    stdio::ProgramCommand command;
-    command.Argv = files.Words[t];
-    // Its own files: the program, or the files an interpreter's arguments
-    // name (the interpreter is the machine's, not the team's).
-    for (std::size_t k = command.Argv.size() > 1 ? 1 : 0; k < command.Argv.size(); ++k) {
-      std::error_code error;
-      if (std::filesystem::is_regular_file(command.Argv[k], error)) command.Files.emplace_back(command.Argv[k]);
-    }
-    // It runs where its script (or itself) lies.
-    command.Folder = (command.Files.empty() ? std::filesystem::path(command.Argv.front()) : command.Files.back())
-                         .parent_path();
+    const stdio::ProgramCommand command = stdio::CommandFor(files.Words[t]);
     launchers_[t] = launcher();
     if (auto* lockedDown = dynamic_cast<LockedDownLauncher*>(launchers_[t].get())) {
       // The digest of the bytes that play, read once for the match.

@@ -121,6 +121,17 @@ class Plain final : public ProgramLauncher {
 
 }  // namespace
 
+ProgramCommand CommandFor(const std::vector<std::string>& words) {
+  ProgramCommand command;
+  command.Argv = words;
+  for (std::size_t k = words.size() > 1 ? 1 : 0; k < words.size(); ++k) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(words[k], error)) command.Files.emplace_back(words[k]);
+  }
+  command.Folder = (command.Files.empty() ? std::filesystem::path(words.front()) : command.Files.back()).parent_path();
+  return command;
+}
+
 std::unique_ptr<ProgramLauncher> PlainLauncher() { return std::make_unique<Plain>(); }
 
 std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv, const std::filesystem::path& folder,

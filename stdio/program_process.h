@@ -21,6 +21,12 @@ struct ProgramCommand {
   std::vector<std::filesystem::path> Files;  // every file it is given: the program, the ones its arguments name
 };
 
+// The command for a team's program `words` (the file run and its
+// arguments): its own files are the program, or the files an interpreter's
+// arguments name (the interpreter is the machine's, not the team's), and it
+// runs where its script (or itself) lies.
+ProgramCommand CommandFor(const std::vector<std::string>& words);
+
 struct ProgramLimits {
   int OutputFd = -1;         // its standard error (the team's log); -1: discarded
   uint64_t MemoryBytes = 0;  // address space; 0: none
