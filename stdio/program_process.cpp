@@ -110,32 +110,12 @@ class ChildProcess final : public ProgramProcess {
   double endedCpu_ = 0;
 };
 
-class Plain final : public ProgramLauncher {
- public:
-  std::unique_ptr<ProgramProcess> Start(const ProgramCommand& command, const ProgramLimits& limits,
-                                        std::string& problem) override {
-    return StartChild(command.Argv, command.Folder, limits, true, problem);
-  }
-  const char* Mode() const override { return "in-process"; }
-};
-
-}  // namespace
-
-ProgramCommand CommandFor(const std::vector<std::string>& words) {
-  ProgramCommand command;
-  command.Argv = words;
-  for (std::size_t k = words.size() > 1 ? 1 : 0; k < words.size(); ++k) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(words[k], error)) command.Files.emplace_back(words[k]);
-  }
-  command.Folder = (command.Files.empty() ? std::filesystem::path(words.front()) : command.Files.back()).parent_path();
-  return command;
-}
-
-std::unique_ptr<ProgramLauncher> PlainLauncher() { return std::make_unique<Plain>(); }
-
+// Starts `argv` (argv[0] the file run) as a child whose standard input and
+// output are pipes and whose standard error is `limits.OutputFd`, in
+// `folder`, with this process's environment. The process object watches it
+// and reaps it.
 std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                                           const ProgramLimits& limits, bool keepEnvironment, std::string& problem) {
+                                           const ProgramLimits& limits, std::string& problem) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) {
     problem = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -152,8 +132,6 @@ std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv,
   std::vector<char*> args;
   for (std::string& w : words) args.push_back(w.data());
   args.push_back(nullptr);
-  char* noEnvironment[] = {nullptr};
-  char* const* environment = keepEnvironment ? environ : noEnvironment;
   const std::string where = folder.string();
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   const int error = limits.OutputFd >= 0 ? limits.OutputFd : null;
@@ -185,7 +163,7 @@ std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv,
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (!where.empty() && chdir(where.c_str()) != 0) _exit(127);
-    execve(args[0], args.data(), environment);
+    execve(args[0], args.data(), environ);
     _exit(127);
   }
   const int forkError = errno;
@@ -202,5 +180,30 @@ std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv,
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   return std::make_unique<ChildProcess>(pid, in[1], out[0]);
 }
+
+class Plain final : public ProgramLauncher {
+ public:
+  std::unique_ptr<ProgramProcess> Start(const ProgramCommand& command, const ProgramLimits& limits,
+                                        std::string& problem) override {
+    return StartChild(command.Argv, command.Folder, limits, problem);
+  }
+  const char* Mode() const override { return "in-process"; }
+};
+
+}  // namespace
+
+ProgramCommand CommandFor(const std::vector<std::string>& words) {
+  ProgramCommand command;
+  command.Argv = words;
+  for (std::size_t k = words.size() > 1 ? 1 : 0; k < words.size(); ++k) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(words[k], error)) command.Files.emplace_back(words[k]);
+  }
+  command.Folder = (command.Files.empty() ? std::filesystem::path(words.front()) : command.Files.back()).parent_path();
+  return command;
+}
+
+std::unique_ptr<ProgramLauncher> PlainLauncher() { return std::make_unique<Plain>(); }
+
 
 }  // namespace vfoot::stdio

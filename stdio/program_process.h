@@ -73,12 +73,4 @@ class ProgramLauncher {
 // --in-process, where the agents are trusted.
 std::unique_ptr<ProgramLauncher> PlainLauncher();
 
-// Starts `argv` (argv[0] the file run) as a child whose standard input and
-// output are pipes and whose standard error is `limits.OutputFd`, in
-// `folder`, with this process's environment or an empty one. The process
-// object watches it and reaps it. For launchers: the sandbox starts its
-// locked-down program through this too.
-std::unique_ptr<ProgramProcess> StartChild(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                                           const ProgramLimits& limits, bool keepEnvironment, std::string& problem);
-
 }  // namespace vfoot::stdio
