@@ -10,6 +10,8 @@
 #include "sandbox/python_agent_files.h"
 #include "stdio/program_agent.h"
 
+#include <optional>
+
 namespace vfoot::sandbox {
 namespace {
 
@@ -17,11 +19,25 @@ namespace {
 constexpr uint64_t ProbeMemoryBytes = uint64_t{1} << 30;
 constexpr uint32_t ProbeProcesses = 16;
 
-}  // namespace
+// The processor time a probe may use: its wall time, in whole seconds.
+uint64_t ProbeCpuSeconds(int64_t limitMilliseconds) { return static_cast<uint64_t>((limitMilliseconds + 999) / 1000); }
 
-namespace {
-
-constexpr int64_t Million = 1000000;
+// Starts a probe's host on `root` (in `group`, where there is one) under a
+// match's memory limit and the probe's time, and waits until it is ready;
+// nullopt when it could not be started, `problem` saying why.
+std::optional<HostStart> StartProbeHost(HostProcess& host, SandboxRoot root, const TeamGroup* group,
+                                        int64_t limitMilliseconds, const SandboxChoice& sandbox,
+                                        std::string& problem) {
+  HostSpec spec;
+  spec.Root = std::move(root);
+  spec.Group = group;
+  spec.Weak = sandbox.Weak;
+  spec.Bubblewrap = sandbox.Bubblewrap;
+  spec.MemoryBytes = ProbeMemoryBytes;
+  spec.CpuSeconds = ProbeCpuSeconds(limitMilliseconds);
+  if (!host.Start(spec, problem)) return std::nullopt;
+  return host.WaitReady(limitMilliseconds * 1000000);
+}
 
 ProbeResult ProbePython(const std::filesystem::path& program, const std::filesystem::path& agent,
                         int64_t limitMilliseconds, const SandboxChoice& sandbox) {
@@ -33,17 +49,13 @@ ProbeResult ProbePython(const std::filesystem::path& program, const std::filesys
     return result;
   }
   const auto programs = program.parent_path();
-  HostSpec spec;
-  spec.Root = PythonHostRoot({programs / pyagent::PythonHostProgramName, pyagent::SdkFolderBeside(programs), 0, 0,
-                              0, 0},
-                             *sealed);
-  spec.Weak = sandbox.Weak;
-  spec.Bubblewrap = sandbox.Bubblewrap;
-  spec.MemoryBytes = uint64_t{1} << 30;
-  spec.CpuSeconds = static_cast<uint64_t>((limitMilliseconds + 999) / 1000);
   HostProcess host;
-  if (!host.Start(spec, result.Error)) return result;
-  switch (host.WaitReady(limitMilliseconds * Million)) {
+  const auto start = StartProbeHost(
+      host, PythonHostRoot({programs / pyagent::PythonHostProgramName, pyagent::SdkFolderBeside(programs), 0, 0, 0, 0},
+                           *sealed),
+      nullptr, limitMilliseconds, sandbox, result.Error);
+  if (!start) return result;
+  switch (*start) {
     case HostStart::Ready:
       result.Loadable = result.Team1 = result.Team2 = true;
       break;
@@ -68,7 +80,7 @@ ProbeResult ProbeProgram(const TeamFiles& files, int64_t limitMilliseconds, cons
     return result;
   }
   const stdio::ProgramCommand command = stdio::CommandFor(files.Words[0]);
-  LockedDownLauncher launcher(sandbox, {uint64_t{1} << 30, 16});
+  LockedDownLauncher launcher(sandbox, {ProbeMemoryBytes, ProbeProcesses});
   std::string digest;
   if (!launcher.Seal(command, digest, result.Error)) {
     result.Error = Printable(result.Error);
@@ -76,7 +88,7 @@ ProbeResult ProbeProgram(const TeamFiles& files, int64_t limitMilliseconds, cons
   }
   stdio::ProgramSettings settings;
   settings.CallLimitMilliseconds = limitMilliseconds;
-  settings.TeamCpuSeconds = static_cast<double>((limitMilliseconds + 999) / 1000);
+  settings.TeamCpuSeconds = static_cast<double>(ProbeCpuSeconds(limitMilliseconds));
   stdio::ProgramAgent agent(settings, command, launcher, 1, -1);
   agent.BeginStart();
   if (!agent.FinishStart(result.Error)) {
@@ -117,16 +129,12 @@ ProbeResult ProbeLibrary(const std::filesystem::path& program, const std::filesy
   }
   const auto group = TeamGroup::Make({ProbeMemoryBytes, ProbeProcesses});
   SayLockdownOnce(sandbox);
-  HostSpec spec;
-  spec.Root = LibraryHostRoot({program, 0, 0, 0, 0}, *sealed);
-  spec.Group = group.get();
-  spec.Weak = sandbox.Weak;
-  spec.Bubblewrap = sandbox.Bubblewrap;
-  spec.MemoryBytes = ProbeMemoryBytes;
-  spec.CpuSeconds = static_cast<uint64_t>((limitMilliseconds + 999) / 1000);
   HostProcess host;
-  if (!host.Start(spec, result.Error)) return result;
-  switch (host.WaitReady(limitMilliseconds * 1000000)) {
+  const auto start =
+      StartProbeHost(host, LibraryHostRoot({program, 0, 0, 0, 0}, *sealed), group.get(), limitMilliseconds, sandbox,
+                     result.Error);
+  if (!start) return result;
+  switch (*start) {
     case HostStart::Ready:
       result.Loadable = true;
       result.Team1 = (host.Entries() & HasTeam1Entry) != 0;
