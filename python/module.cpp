@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_error.h"
+#include "config/interpreter_command.h"
 #include "protocol/snapshot.h"
 #include "pyagent/python_agent.h"
 #include "sandbox/seat_teams.h"
@@ -143,6 +144,9 @@ py::dict FaultDict(const TeamFaults& faults) {
   return dict;
 }
 
+// A team's agent as given, spelt as the programs spell it
+// (FullAgentSpelling): a path made absolute, or an interpreter command
+// ("NAME=PATH ARGS...") whose interpreter and files are found.
 std::optional<std::filesystem::path> LibraryPath(const py::object& team, const char* name) {
   if (team.is_none()) return std::nullopt;
   if (!py::isinstance<py::str>(team) && !py::hasattr(team, "__fspath__")) {
@@ -150,7 +154,7 @@ std::optional<std::filesystem::path> LibraryPath(const py::object& team, const c
   }
   const auto path = team.cast<std::filesystem::path>();
   if (path.empty()) throw py::value_error(std::string(name) + " is an empty path");
-  return std::filesystem::absolute(path);
+  return std::filesystem::path(FullAgentSpelling(path.string()));
 }
 
 std::filesystem::path FolderOf(const py::object& folder) {
@@ -431,11 +435,12 @@ Match(folder=None, seed=None, team1=None, team2=None, sandbox=False)
 
 folder: the match folder (None: the default match that comes with vfoot).
 seed: replaces the folder's seed (0, as in a folder, takes a fresh one).
-team1, team2: a library path plays that team with the library (in this
-process, or each in a locked-down host process with sandbox=True); None
-steers the team from Python through step().
+team1, team2: an agent's path (a library, a Python agent, a program) or
+"NAME=PATH ARGS..." (a script and its interpreter) plays that team with the
+agent (in this process, or each in a locked-down host process with
+sandbox=True); None steers the team from Python through step().
 Raises ConfigError for a configuration file that is missing or wrong, and
-AgentError for a library that cannot be played.)doc")
+AgentError for an agent that cannot be played.)doc")
       .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
            "folder"_a = py::none(), "seed"_a = py::none(), "team1"_a = py::none(), "team2"_a = py::none(),
            "sandbox"_a = false)

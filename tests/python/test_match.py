@@ -184,6 +184,21 @@ def test_a_python_agent_file_plays_in_the_sandbox(example_library):
     assert m.state_hash() == runner_hashes(11, 200)[1]
 
 
+def test_a_program_given_as_an_interpreter_command_plays(monkeypatch):
+    # Its script named relative to the working folder, as on a command line.
+    monkeypatch.chdir(SOURCE / "sdk" / "examples")
+    command = "js=/usr/bin/node stdio_team.js"
+    hashes = []
+    for team2, sandbox in ((command, False), (command, True), (None, False)):
+        m = vfoot.Match(seed=3, team2=team2, sandbox=sandbox)
+        for _ in range(40):
+            m.step()
+        assert m.faults == ({}, {})
+        hashes.append(m.state_hash())
+    # The same play in and out of the sandbox, and not that of a still team.
+    assert hashes[0] == hashes[1] != hashes[2]
+
+
 def test_a_library_that_does_not_load_gives_the_runners_reason(tmp_path):
     junk = tmp_path / "junk.so"
     junk.write_text("not a library")
