@@ -87,12 +87,16 @@ bool NextRequest(HostControl& control, void* channel, const ChannelLayout& layou
     TakeView(control, channel, layout, view, seen);
     if (control.Request.load(std::memory_order_acquire) != seen.Request) break;
   }
-  while (control.Request.load(std::memory_order_seq_cst) == seen.Request) {
-    control.HostWaiting.store(1, std::memory_order_seq_cst);
-    if (control.Request.load(std::memory_order_seq_cst) != seen.Request) break;
-    WaitWord(control.Request, seen.Request, -1);
+  if (control.Request.load(std::memory_order_seq_cst) == seen.Request) {
+    do {
+      control.HostWaiting.store(1, std::memory_order_seq_cst);
+      if (control.Request.load(std::memory_order_seq_cst) != seen.Request) break;
+      WaitWord(control.Request, seen.Request, -1);
+    } while (control.Request.load(std::memory_order_seq_cst) == seen.Request);
+    // Cleared only by a host that slept: a store on the line the simulator
+    // spins on would take it away from the simulator once a batch.
+    control.HostWaiting.store(0, std::memory_order_relaxed);
   }
-  control.HostWaiting.store(0, std::memory_order_relaxed);
   seen.Request = control.Request.load(std::memory_order_acquire);
   TakeView(control, channel, layout, view, seen);
   return control.Quit.load(std::memory_order_acquire) == 0;
