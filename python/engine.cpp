@@ -198,9 +198,13 @@ void Engine::StartRecording(const std::filesystem::path& file) {
                                 "right after reset()");
   }
   StopRecording();
+  // Each team's agent as the runner records it: the seating's file name and
+  // the digest of the bytes that play (a folder's or a script's too).
   std::array<record::RecordedLibrary, 2> libraries;
   for (int t = 0; t < 2; ++t) {
-    if (setup_.Libraries[t]) libraries[t] = record::DescribeLibrary(*setup_.Libraries[t]);
+    if (teams_ && setup_.Libraries[t]) {
+      libraries[t] = {teams_->Table().Teams[t].Path.filename().string(), teams_->LibrarySha256(t + 1)};
+    }
   }
   recorder_ = std::make_unique<record::Recorder>(file, setup_.Folder, *match_, libraries);
 }

@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import vfoot
-from conftest import MATCH, run
+from conftest import MATCH, SOURCE, run
 from png import read_png
 
 
@@ -60,6 +60,23 @@ def test_read_recording_is_the_csv_export(recorded):
     scored = [int(r["tick"]) for r in rows if r["goal"] and r["body"] == "0"]
     assert list(rec.goals["tick"]) == scored == [g["tick"] for g in m.goals]
     assert rec.seed == 21 and rec.complete and rec.libraries[1] == ""
+
+
+def test_a_recording_names_each_agent_as_the_runners_does(tmp_path):
+    folder = tmp_path / "agent"
+    folder.mkdir()
+    (folder / "agent.py").write_bytes((SOURCE / "sdk" / "examples" / "example_team.py").read_bytes())
+    script = f"js=/usr/bin/node {SOURCE / 'sdk' / 'examples' / 'stdio_team.js'}"
+    for team2 in (MATCH / "Team2.dll", folder, script):
+        m = vfoot.Match(seed=3, team2=str(team2))
+        m.record(tmp_path / "py.vfr")
+        m.step()
+        m.stop_recording()
+        run("vfoot-match", MATCH, "--seed", 3, "--ticks", 1, "--in-process", "--team2", team2,
+            "--record", tmp_path / "cli.vfr")
+        described = [json.loads(run("vfoot-replay", tmp_path / f, "--json", "--to", 0).stdout)["libraries"][1]
+                     for f in ("py.vfr", "cli.vfr")]
+        assert described[0] == described[1] and described[0]["sha256"], described
 
 
 def test_a_whole_default_match_reads_to_its_end(tmp_path):
