@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "sandbox/sealed_file.h"
+#include "stdio/program_process.h"
 
 namespace vfoot::sandbox {
 namespace {
@@ -354,18 +355,13 @@ std::string HostProcess::LoadError() const {
 uint32_t HostProcess::Entries() const { return Control(channel_).Entries; }
 
 std::string DescribeEnd(int status) {
-  if (WIFSIGNALED(status)) {
-    const int signal = WTERMSIG(status);
-    const char* name = sigdescr_np(signal);
-    return "killed by signal " + std::to_string(signal) + " (" + (name != nullptr ? name : "unknown") + ")";
-  }
-  const int code = WEXITSTATUS(status);
   // The host ends itself as 128 + N on a signal N it could not ignore.
-  if (code > 128 && code <= 128 + SIGRTMAX) {
+  const int code = WEXITSTATUS(status);
+  if (!WIFSIGNALED(status) && code > 128 && code <= 128 + SIGRTMAX) {
     const char* name = sigdescr_np(code - 128);
     return "ended by signal " + std::to_string(code - 128) + " (" + (name != nullptr ? name : "unknown") + ")";
   }
-  return "exited with status " + std::to_string(code);
+  return stdio::DescribeExit(status);
 }
 
 }  // namespace vfoot::sandbox

@@ -96,7 +96,9 @@ class HostProcess {
   ChannelLayout layout_{0};
 };
 
-// "exited with status N", "killed by signal N (NAME)" for a wait status.
+// A host's end in words, from its wait status: as stdio::DescribeExit, and
+// "ended by signal N (NAME)" for the status 128 + N a host ends itself with
+// on a signal.
 std::string DescribeEnd(int status);
 
 }  // namespace vfoot::sandbox

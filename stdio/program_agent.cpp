@@ -88,15 +88,6 @@ const char* FaultWords(FaultKind kind) {
 
 }  // namespace
 
-std::string DescribeExit(int status) {
-  if (WIFSIGNALED(status)) {
-    const int signal = WTERMSIG(status);
-    const char* name = sigdescr_np(signal);
-    return "killed by signal " + std::to_string(signal) + " (" + (name != nullptr ? name : "unknown") + ")";
-  }
-  return "exited with status " + std::to_string(WEXITSTATUS(status));
-}
-
 ProgramAgent::ProgramAgent(const ProgramSettings& settings, ProgramCommand command, ProgramLauncher& launcher,
                            int team, int log)
     : settings_(settings), command_(std::move(command)), launcher_(launcher), team_(team), log_(log) {}

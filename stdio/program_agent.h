@@ -102,7 +102,4 @@ class ProgramAgent final : public TeamAgent {
   std::set<std::string> limits_;
 };
 
-// The program's end in words: "exited with status N", "killed by signal N (NAME)".
-std::string DescribeExit(int status);
-
 }  // namespace vfoot::stdio

@@ -192,6 +192,15 @@ class Plain final : public ProgramLauncher {
 
 }  // namespace
 
+std::string DescribeExit(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = sigdescr_np(signal);
+    return "killed by signal " + std::to_string(signal) + " (" + (name != nullptr ? name : "unknown") + ")";
+  }
+  return "exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
 ProgramCommand CommandFor(const std::vector<std::string>& words) {
   ProgramCommand command;
   command.Argv = words;

@@ -68,6 +68,10 @@ class ProgramLauncher {
   virtual std::optional<double> CpuSeconds() const { return std::nullopt; }
 };
 
+// A process's end in words, from its wait status: "exited with status N",
+// "killed by signal N (NAME)".
+std::string DescribeExit(int status);
+
 // Starts the program as a plain child of this process (in its own process
 // group, ended with us), with the limits as resource limits: for
 // --in-process, where the agents are trusted.
