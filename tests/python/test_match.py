@@ -187,6 +187,9 @@ def test_a_python_agent_file_plays_in_the_sandbox(example_library):
 def test_a_program_given_as_an_interpreter_command_plays(monkeypatch):
     # Its script named relative to the working folder, as on a command line.
     monkeypatch.chdir(SOURCE / "sdk" / "examples")
+    # The program is started from this process: not with the sanitizer
+    # runtime a sanitizer build preloads into Python.
+    monkeypatch.delenv("LD_PRELOAD", raising=False)
     command = "js=/usr/bin/node stdio_team.js"
     hashes = []
     for team2, sandbox in ((command, False), (command, True), (None, False)):
