@@ -26,11 +26,7 @@ bool StartRecordingSide(const RunnerOptions& options, const AgentTable& agents,
   }
   const std::string& file = options.Record;
   if (file.empty()) return true;
-  const std::filesystem::path* paths[] = {&agents.Teams[0].Path, &agents.Teams[1].Path};
-  std::array<record::RecordedLibrary, 2> libraries;
-  for (std::size_t t = 0; t < 2; ++t) {
-    if (!paths[t]->empty()) libraries[t] = {paths[t]->filename().string(), digests[t]};
-  }
+  std::array<record::RecordedLibrary, 2> libraries = record::RecordedAgents(agents, digests);
   if (side.Kept) {
     // A kept team's commands still come from the library it was recorded with.
     const auto kept = static_cast<std::size_t>(*options.KeepTeam - 1);

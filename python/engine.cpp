@@ -201,10 +201,9 @@ void Engine::StartRecording(const std::filesystem::path& file) {
   // Each team's agent as the runner records it: the seating's file name and
   // the digest of the bytes that play (a folder's or a script's too).
   std::array<record::RecordedLibrary, 2> libraries;
+  if (teams_) libraries = record::RecordedAgents(teams_->Table(), {teams_->LibrarySha256(1), teams_->LibrarySha256(2)});
   for (int t = 0; t < 2; ++t) {
-    if (teams_ && setup_.Libraries[t]) {
-      libraries[t] = {teams_->Table().Teams[t].Path.filename().string(), teams_->LibrarySha256(t + 1)};
-    }
+    if (!setup_.Libraries[t]) libraries[t] = {};  // steered from Python
   }
   recorder_ = std::make_unique<record::Recorder>(file, setup_.Folder, *match_, libraries);
 }

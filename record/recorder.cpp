@@ -46,6 +46,15 @@ RecordedLibrary DescribeLibrary(const std::filesystem::path& path) {
   return {path.filename().string(), digest::FileSha256(path).value_or("")};
 }
 
+std::array<RecordedLibrary, 2> RecordedAgents(const AgentTable& table, const std::array<std::string, 2>& digests) {
+  std::array<RecordedLibrary, 2> libraries;
+  for (std::size_t t = 0; t < 2; ++t) {
+    const std::filesystem::path& path = table.Teams[t].Path;
+    if (!path.empty()) libraries[t] = {path.filename().string(), digests[t]};
+  }
+  return libraries;
+}
+
 Recorder::Recorder(const std::filesystem::path& file, const std::filesystem::path& dir, const Match& match,
                    const std::array<RecordedLibrary, 2>& libraries) {
   const int32_t count = match.Model.Parameters.Count;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/agents.h"
 #include "match/match.h"
 #include "record/recording.h"
 
@@ -24,6 +25,12 @@ class WriterProcess;
 // The file name and SHA-256 of an agent library; none for an empty path, no
 // hash for what is not a regular file.
 RecordedLibrary DescribeLibrary(const std::filesystem::path& path);
+
+// Both teams' agents as the programs record them: each seated file's name
+// with `digests`, the SHA-256 of what plays (sealed libraries, a folder's
+// or a script's files: the seating knows them, a path alone does not);
+// none for a team without a file.
+std::array<RecordedLibrary, 2> RecordedAgents(const AgentTable& table, const std::array<std::string, 2>& digests);
 
 class Recorder {
  public:

@@ -11,6 +11,7 @@
 #include "options/stop_signals.h"
 #include "output/output_file.h"
 #include "record/match_inputs.h"
+#include "sandbox/seat_teams.h"
 
 namespace vfoot::ui {
 
@@ -66,11 +67,13 @@ std::unique_ptr<TForm1> MakeMainForm(const WindowOptions& options, WindowRecordi
 
 void StartWindowRecording(const WindowOptions& options, TForm1& form, WindowRecording& recording) {
   if (options.Record.empty()) return;
-  // The files the teams play with, whether loaded here or in host processes.
-  const AgentTable& files = form.Agents;
-  recording.Writer = std::make_unique<record::Recorder>(
-      options.Record, options.Dir, form.CurrentMatch(),
-      std::array{record::DescribeLibrary(files.Teams[0].Path), record::DescribeLibrary(files.Teams[1].Path)});
+  // The files the teams play with, whether loaded here or in host processes,
+  // with the digests of what the seating plays.
+  std::array<record::RecordedLibrary, 2> libraries;
+  if (const auto& seated = form.SeatedTeams) {
+    libraries = record::RecordedAgents(seated->Table(), {seated->LibrarySha256(1), seated->LibrarySha256(2)});
+  }
+  recording.Writer = std::make_unique<record::Recorder>(options.Record, options.Dir, form.CurrentMatch(), libraries);
   form.Recording = recording.Writer.get();
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "options/command_line.h"
+#include "record/replay.h"
 #include "sim/state_hash.h"
 #include "tests/cli/run_program.h"
 #include "tests/ui/match_folder.h"
@@ -66,6 +67,29 @@ TEST(WindowPlayOptions, SeedAndTeamsPlayTheRunnersMatch) {
     ASSERT_EQ(form->CurrentMatch().World.Tick, Ticks);
     EXPECT_NE(runner.out.find("state hash " + Hex(StateHash(form->CurrentMatch().World))), std::string::npos)
         << runner.out;
+  }
+}
+
+// The window's recording names each team's agent as the runner's does: the
+// file's name and the digest of what played, a Python agent's folder and an
+// interpreter command's script included.
+TEST(WindowPlayOptions, ItsRecordingNamesEachAgentAsTheRunnersDoes) {
+  MatchFolder folder;
+  const std::string examples = VFOOT_DEFAULT_MATCH_DIR "/../sdk/examples/";
+  std::filesystem::create_directory(folder.Dir() / "agent");
+  std::filesystem::copy_file(examples + "example_team.py", folder.Dir() / "agent" / "agent.py");
+  for (const std::string& team2 : {ExampleTeam, std::string("agent"), "js=/usr/bin/node " + examples + "stdio_team.js"}) {
+    SCOPED_TRACE(team2);
+    const std::string given = " --seed 3 --team2 '" + team2 + "' --record ";
+    const ProgramResult runner =
+        RunProgram(folder.Dir(), "'" VFOOT_RUNNER "' --in-process --ticks 1" + given + "runner.vfr");
+    ASSERT_EQ(runner.status, 0) << runner.err;
+    RunProgram(folder.Dir(), "QT_QPA_PLATFORM=offscreen timeout -s TERM 2 '" VFOOT_BINARY "'" + given + "window.vfr");
+    const record::RecordedLibrary ran = record::Replay(folder.Dir() / "runner.vfr").Data().Libraries[1];
+    const record::RecordedLibrary shown = record::Replay(folder.Dir() / "window.vfr").Data().Libraries[1];
+    EXPECT_FALSE(ran.Sha256.empty());
+    EXPECT_EQ(shown.Name, ran.Name);
+    EXPECT_EQ(shown.Sha256, ran.Sha256);
   }
 }
 
