@@ -179,16 +179,6 @@ struct PythonAgent::State {
   }
 };
 
-bool IsPythonAgent(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    return std::filesystem::is_regular_file(path / "agent.py", error);
-  }
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".py";
-}
-
 std::filesystem::path AgentModuleFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_directory(path, error) ? path / "agent.py" : path;

@@ -18,10 +18,6 @@
 
 namespace vfoot::pyagent {
 
-// True when `path` names a Python agent: a file ending in ".py" (any case),
-// or a folder holding "agent.py".
-bool IsPythonAgent(const std::filesystem::path& path);
-
 // The file a Python agent's module is: `path` itself, or its "agent.py".
 std::filesystem::path AgentModuleFile(const std::filesystem::path& path);
 

@@ -15,13 +15,6 @@ void AppendUnsealed(std::string& out, RecordType type, std::string_view payload)
   Put(out, uint64_t{0});
 }
 
-void AppendRecord(std::string& out, RecordType type, std::string_view payload) {
-  const std::size_t start = out.size();
-  AppendUnsealed(out, type, payload);
-  const uint64_t sum = RecordChecksum(FormatVersion, out.data() + start, out.size() - start - 8);
-  std::memcpy(out.data() + out.size() - 8, &sum, 8);
-}
-
 void SealRecords(char* records, std::size_t size, uint32_t version) {
   std::size_t at = 0;
   while (size - at >= RecordFrameBytes) {

@@ -35,13 +35,11 @@ enum class RecordType : uint8_t {
 // checksum of the type, length and payload bytes (8; record/checksum.h).
 inline constexpr std::size_t RecordFrameBytes = 1 + 4 + 8;
 
-// Appends one framed record to `out`, sealed as FormatVersion has it.
-void AppendRecord(std::string& out, RecordType type, std::string_view payload);
-
-// The same with the checksum left zero (and, for a keyframe, its state hash
-// too, written as zero by the caller): SealRecords fills them in, in the
-// writing process, so that the match does not wait for the hashing; as
-// `version` has them (an older one only to make files for tests).
+// Appends one framed record to `out` with the checksum left zero (and, for
+// a keyframe, its state hash too, written as zero by the caller):
+// SealRecords fills them in, in the writing process, so that the match does
+// not wait for the hashing; as `version` has them (an older one only to make
+// files for tests).
 void AppendUnsealed(std::string& out, RecordType type, std::string_view payload);
 void SealRecords(char* records, std::size_t size, uint32_t version = FormatVersion);
 
